@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace kelvara {
+namespace kelvara::core {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string FormatIntWidth(long long value, int width) {
     return s;
 }
 
-} // namespace kelvara
+} // namespace kelvara::core

@@ -6,7 +6,7 @@
 
 #include "core/declare.hpp"
 
-namespace kelvara {
+namespace kelvara::core {
 
 enum class FloatFormat { General, Exponent, Fixed };
 
@@ -30,4 +30,4 @@ std::string FormatWidth(Extended value, int width, int decimals);
 // Whole number right-aligned in `width` characters.
 std::string FormatIntWidth(long long value, int width);
 
-} // namespace kelvara
+} // namespace kelvara::core

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace kelvara {
+namespace kelvara::core {
 
 namespace {
 
@@ -91,4 +91,4 @@ bool TryParseInteger(std::string_view text, Integer& value) {
     return ParseInteger(text, value) == 0;
 }
 
-} // namespace kelvara
+} // namespace kelvara::core

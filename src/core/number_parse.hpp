@@ -6,7 +6,7 @@
 
 #include "core/declare.hpp"
 
-namespace kelvara {
+namespace kelvara::core {
 
 // Reads text as a real number. Returns 0 on success, otherwise the 1-based
 // position of the first character that does not belong to the number; value then
@@ -21,4 +21,4 @@ int ParseInteger(std::string_view text, Integer& value);
 bool TryParseNumber(std::string_view text, Extended& value);
 bool TryParseInteger(std::string_view text, Integer& value);
 
-} // namespace kelvara
+} // namespace kelvara::core

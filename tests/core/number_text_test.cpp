@@ -4,6 +4,7 @@
 #include "core/number_parse.hpp"
 
 using namespace kelvara;
+using namespace kelvara::core;
 
 TEST(ParseNumber, AcceptsPointNumbersWithLeadingBlanks) {
     struct Case {
