@@ -1,0 +1,22 @@
+// Every control of the toolkit-free window model, for a window's declaration.
+#pragma once
+
+#include "forms/button.hpp"
+#include "forms/check_box.hpp"
+#include "forms/control.hpp"
+#include "forms/drop_down_list.hpp"
+#include "forms/file_dialog.hpp"
+#include "forms/form.hpp"
+#include "forms/label.hpp"
+#include "forms/memo.hpp"
+#include "forms/page_control.hpp"
+#include "forms/paint_box.hpp"
+#include "forms/panel.hpp"
+#include "forms/popup_menu.hpp"
+#include "forms/radio_button.hpp"
+#include "forms/radio_group.hpp"
+#include "forms/splitter.hpp"
+#include "forms/status_bar.hpp"
+#include "forms/text_field.hpp"
+#include "forms/text_grid.hpp"
+#include "forms/ui_services.hpp"
