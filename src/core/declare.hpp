@@ -64,6 +64,14 @@ struct FloatMat {
     const Extended& operator()(int i, int j) const { return v[i * (FloatVecHigh + 1) + j]; }
 };
 
+// The 6x6 form of a fourth-rank tensor without a heap allocation, used 1-based like
+// FloatMat; row and column 7 are scratch space for the in-place inversion.
+struct Matrix6 {
+    std::array<Extended, 64> v{};
+    Extended& operator()(int i, int j) { return v[i * 8 + j]; }
+    const Extended& operator()(int i, int j) const { return v[i * 8 + j]; }
+};
+
 struct IntVec {
     std::array<Integer, FloatVecHigh + 1> v{};
     Integer& operator[](int i) { return v[i]; }

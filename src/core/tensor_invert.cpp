@@ -1,0 +1,145 @@
+#include "core/tensor_invert.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/linear_solve.hpp"
+#include "core/svd.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+
+namespace kelvara::core {
+
+namespace {
+
+// Packed-vector elements of the Voigt constants used by the closed formulas.
+enum Element {
+    E11 = 1,
+    E12 = 4,
+    E13 = 6,
+    E66 = 7,
+    E55 = 12,
+    E22 = 16,
+    E23 = 18,
+    E44 = 19,
+    E33 = 21,
+};
+
+bool AllFinite(const FloatVec& s) {
+    return std::all_of(s.v.begin() + 1, s.v.begin() + 22,
+                       [](Extended x) { return std::isfinite(x); });
+}
+
+// Cubic (and isotropic) crystal: the compliance from C11, C12, C44 alone.
+FloatVec InvertCubic(const Tensor4& t) {
+    const Extended c11 = t(1, 1, 1, 1), c12 = t(1, 1, 2, 2), c44 = t(1, 2, 1, 2);
+    const Extended d = (c11 + 2 * c12) * (c11 - c12);
+    FloatVec s;
+    s[E11] = s[E22] = s[E33] = (c11 + c12) / d;
+    s[E12] = s[E13] = s[E23] = -c12 / d;
+    s[E44] = s[E55] = s[E66] = 1 / (4 * c44);
+    return s;
+}
+
+// Transversely isotropic about axis 3 (hexagonal crystal).
+FloatVec InvertTransverse(const Tensor4& t) {
+    const Extended c11 = t(1, 1, 1, 1), c12 = t(1, 1, 2, 2), c13 = t(1, 1, 3, 3);
+    const Extended c31 = t(3, 3, 1, 1), c33 = t(3, 3, 3, 3), c44 = t(2, 3, 2, 3);
+    const Extended d = 2 * (c11 + c12) * c33 - 4 * c13 * c31;
+    FloatVec s;
+    s[E11] = s[E22] = c33 / d + 1 / (2 * (c11 - c12));
+    s[E12] = c33 / d - 1 / (2 * (c11 - c12));
+    s[E33] = 0.5L * (c11 + c12) / (0.5L * (c11 + c12) * c33 - c13 * c31);
+    s[E13] = s[E23] = -c13 / ((c11 + c12) * c33 - 2 * c13 * c31);
+    s[E44] = s[E55] = 1 / (4 * c44);
+    s[E66] = (s[E11] - s[E12]) / 2;
+    return s;
+}
+
+// Orthotropic tensor in its symmetry axes.
+FloatVec InvertOrthotropic(const Tensor4& t) {
+    const Extended c11 = t(1, 1, 1, 1), c22 = t(2, 2, 2, 2), c33 = t(3, 3, 3, 3);
+    const Extended c12 = t(1, 1, 2, 2), c13 = t(1, 1, 3, 3), c23 = t(2, 2, 3, 3);
+    const Extended d =
+        c11 * c22 * c33 + 2 * c23 * c12 * c13 - c11 * c23 * c23 - c22 * c13 * c13 - c33 * c12 * c12;
+    FloatVec s;
+    s[E11] = (c22 * c33 - c23 * c23) / d;
+    s[E22] = (c11 * c33 - c13 * c13) / d;
+    s[E33] = (c11 * c22 - c12 * c12) / d;
+    s[E12] = -(c12 * c33 - c13 * c23) / (c11 * c33 - c13 * c13) * s[E22];
+    s[E13] = -(c13 * c22 - c12 * c23) / (c11 * c22 - c12 * c12) * s[E33];
+    s[E23] = -(c11 * c23 - c12 * c13) / (c11 * c22 - c12 * c12) * s[E33];
+    s[E66] = 1 / (4 * t(1, 2, 1, 2));
+    s[E55] = 1 / (4 * t(1, 3, 1, 3));
+    s[E44] = 1 / (4 * t(2, 3, 2, 3));
+    return s;
+}
+
+// The 6x6 stiffness form inverted is the engineering compliance; the same holds
+// with the roles of stiffness and compliance exchanged.
+InversionResult InvertGeneral(Tensor4& t) {
+    Matrix6 m;
+    TensorToMatrix6(t, m, 1);
+    if (InvertMatrixGJ(m, 6)) {
+        t = Matrix6ToTensor(m, 2);
+        return InversionResult::Inverted;
+    }
+    PseudoInvertTensor(t);
+    return InversionResult::PseudoInverted;
+}
+
+} // namespace
+
+InversionResult InvertTensor(Tensor4& t, int code) {
+    if (t(1, 1, 1, 1) == 0 && t(2, 2, 2, 2) == 0 && t(3, 3, 3, 3) == 0)
+        return InversionResult::Unchanged;
+    FloatVec s;
+    switch (code) {
+    case 0:
+    case 1:
+        s = InvertCubic(t);
+        break;
+    case 2:
+        s = InvertTransverse(t);
+        break;
+    case 21:
+        s = InvertOrthotropic(t);
+        break;
+    default:
+        if (code >= 3 && code <= 11) return InvertGeneral(t);
+        return InversionResult::Unchanged;
+    }
+    // A zero denominator means a singular tensor (or, for the orthotropic formula, a
+    // vanishing minor): the general route then decides between inverse and
+    // pseudo-inverse instead of returning infinities.
+    if (!AllFinite(s)) return InvertGeneral(t);
+    t = ExpandCijkl(s);
+    return InversionResult::Inverted;
+}
+
+void PseudoInvertTensor(Tensor4& t) {
+    constexpr int n = 81;
+    auto a = std::make_unique<FloatMat>();
+    auto v = std::make_unique<FloatMat>();
+    FloatVec w, rhs, u;
+    // Equation (j,k,m,b) and unknown u(m,b,v,w) share the row-major numbering of
+    // their index quadruple; only unknowns with the equation's (m,b) take part.
+    for (int jk = 0; jk < 9; ++jk)
+        for (int mb = 0; mb < 9; ++mb) {
+            const int row = jk * 9 + mb + 1;
+            for (int vw = 0; vw < 9; ++vw)
+                (*a)(row, mb * 9 + vw + 1) = t.v[jk * 9 + vw];
+            rhs[row] = IdentityTensor4.v[jk * 9 + mb];
+        }
+    DecomposeSVD(*a, n, n, *v, w);
+    const Extended wmax = *std::max_element(w.v.begin() + 1, w.v.begin() + n + 1);
+    for (int i = 1; i <= n; ++i)
+        if (w[i] < 1.0e-5L * wmax) w[i] = 0;
+    BackSubstituteSVD(*a, w, *v, n, n, rhs, u);
+    for (int mb = 0; mb < 9; ++mb)
+        for (int vw = 0; vw < 9; ++vw)
+            t.v[vw * 9 + mb] = u[mb * 9 + vw + 1];
+}
+
+} // namespace kelvara::core

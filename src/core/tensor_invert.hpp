@@ -1,0 +1,28 @@
+// Inversion of fourth-rank elastic tensors: stiffness to compliance and back.
+#pragma once
+
+#include "core/declare.hpp"
+
+namespace kelvara::core {
+
+// How InvertTensor treated the tensor.
+enum class InversionResult {
+    Inverted,       // exact inverse (closed formula or the 6x6 form)
+    PseudoInverted, // singular: singular-value inverse
+    Unchanged,      // zero diagonal or a code without a method
+};
+
+// Replaces T by its inverse. Method codes: 0, 1 cubic/isotropic closed formula;
+// 2 transversely isotropic about axis 3; 21 orthotropic in its symmetry axes;
+// 3..11 general inversion of the 6x6 form; any other code leaves T unchanged, as
+// does T1111 = T2222 = T3333 = 0. A closed formula reads only the components of its
+// symmetry. A singular tensor falls back to PseudoInvertTensor, also where a closed
+// formula meets a zero denominator.
+InversionResult InvertTensor(Tensor4& t, int code);
+
+// Singular-value inverse of T through the 81x81 system
+// sum_vw T_jkvw u(m,b,v,w) = I_jkmb, singular values below 1e-5 of the largest
+// dropped; T'_vwmb := u(m,b,v,w).
+void PseudoInvertTensor(Tensor4& t);
+
+} // namespace kelvara::core
