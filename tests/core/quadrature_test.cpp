@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "core/quadrature.hpp"
+
+using namespace kelvara;
+using namespace kelvara::core;
+
+namespace {
+
+constexpr Extended pi = std::numbers::pi_v<Extended>;
+// The nodes and weights are held to 16 decimals: sums of them carry ~1e-16 relative.
+constexpr Extended kTableRounding = 1e-15L;
+
+} // namespace
+
+TEST(GaussLegendre16, WeightsSumToTheIntervalLength) {
+    Extended s = 0;
+    for (const auto& node : GaussLegendre16Nodes)
+        s += node.w;
+    EXPECT_NEAR(s, 2, kTableRounding);
+}
+
+// int_0^1 x^d dx = 1/(d+1), exact for every degree up to 2*16 - 1 = 31.
+TEST(GaussLegendre16, IntegratesPolynomialsUpToDegree31Exactly) {
+    for (int d = 0; d <= 31; ++d) {
+        SCOPED_TRACE(d);
+        const Extended value = GaussLegendre16([d](Extended x) { return std::pow(x, d); }, 0, 1);
+        EXPECT_NEAR(value, 1.0L / (d + 1), kTableRounding);
+    }
+    // Degree 34 is beyond the rule: its error must show (exact value 2/35).
+    const Extended wide = GaussLegendre16([](Extended x) { return std::pow(x, 34); }, -1, 1);
+    EXPECT_GT(std::fabs(wide - 2.0L / 35), 1e-12L);
+}
+
+TEST(GaussLegendre16, ZeroLengthIntervalGivesZero) {
+    EXPECT_EQ(GaussLegendre16([](Extended x) { return 1 / x; }, 0.5L, 0.5L), 0);
+    EXPECT_EQ(AdaptiveGauss([](Extended x) { return std::exp(x); }, 2, 2, 1e-5L, 50), 0);
+}
+
+// One step suffices for sin on [0, pi]: the 16-point estimate of the whole interval
+// already agrees with the two halves to ~1e-20.
+TEST(AdaptiveGauss, SineNeedsOneStep) {
+    int calls = 0;
+    const Extended value = AdaptiveGauss(
+        [&calls](Extended x) {
+            ++calls;
+            return std::sin(x);
+        },
+        0, pi, 1e-5L, 50);
+    EXPECT_NEAR(value, 2, 2e-5L);
+    EXPECT_EQ(calls, 48); // the first estimate plus one split
+}
+
+// With K = 1 the result is the two half-interval estimates of the first split.
+TEST(AdaptiveGauss, OneStepAcceptsTheFirstSplit) {
+    auto peak = [](Extended x) { return 1 / (1e-4L + x * x); };
+    const Extended halves = GaussLegendre16(peak, -1, 0) + GaussLegendre16(peak, 0, 1);
+    EXPECT_EQ(AdaptiveGauss(peak, -1, 1, 1e-5L, 1), halves);
+    EXPECT_EQ(AdaptiveGauss(peak, -1, 1, 1e-5L, 0), halves); // K < 1 counts as 1
+}
+
+// A narrow Lorentzian: int_-1^1 dx/(eps^2 + x^2) = 2 atan(1/eps)/eps.
+TEST(AdaptiveGauss, ConvergesOnAPeakedIntegrand) {
+    struct Case {
+        Extended eps, tau;
+    } cases[] = {{1e-1L, 1e-8L}, {1e-2L, 1e-8L}, {1e-3L, 1e-10L}, {1e-2L, 1e-5L}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eps);
+        const Extended exact = 2 * std::atan(1 / c.eps) / c.eps;
+        const Extended value = AdaptiveGauss(
+            [e2 = c.eps * c.eps](Extended x) { return 1 / (e2 + x * x); }, -1, 1, c.tau, 200);
+        // Each accepted interval errs by at most about tau times its share.
+        EXPECT_NEAR(value, exact, 10 * c.tau * exact);
+    }
+}
+
+// The step limit ends the integration at once: the waiting left halves are dropped,
+// so three steps on a peak in the middle return much less than the integral.
+TEST(AdaptiveGauss, StepLimitDropsPendingIntervals) {
+    auto f = [](Extended x) { return 1 / (1e-6L + x * x); };
+    const Extended full = AdaptiveGauss(f, -1, 1, 1e-8L, 500);
+    const Extended cut = AdaptiveGauss(f, -1, 1, 1e-8L, 3);
+    // Steps: [-1,1] splits; [0,1] refines to [0.5,1], which is accepted and ends it.
+    // What remains is the estimate of the last pair of halves alone.
+    EXPECT_EQ(cut, GaussLegendre16(f, 0.5L, 0.75L) + GaussLegendre16(f, 0.75L, 1));
+    EXPECT_LT(cut, full / 100);
+}
+
+TEST(SphereIntegral, HasTheNormalisationOfAPlainDoubleIntegral) {
+    // sin(theta)/(4 pi) over the sphere: 1.
+    EXPECT_NEAR(
+        SphereIntegral([](Extended, Extended t) { return std::sin(t) / (4 * pi); }, 1e-5L, 50), 1,
+        1e-12L);
+    // 1 over the rectangle [0, 2 pi] x [0, pi]: 2 pi^2 (no surface element).
+    EXPECT_NEAR(SphereIntegral([](Extended, Extended) { return 1; }, 1e-5L, 50), 2 * pi * pi,
+                1e-12L);
+    // (n.z)^2 dOmega = 4 pi / 3 and (n.x)^2 (n.y)^2 dOmega = 4 pi / 15.
+    EXPECT_NEAR(
+        SphereIntegral([](Extended, Extended t) { return std::cos(t) * std::cos(t) * std::sin(t); },
+                       1e-8L, 50),
+        4 * pi / 3, 1e-12L);
+    EXPECT_NEAR(SphereIntegral(
+                    [](Extended p, Extended t) {
+                        const Extended s = std::sin(t);
+                        const Extended x = s * std::cos(p), y = s * std::sin(p);
+                        return x * x * y * y * s;
+                    },
+                    1e-8L, 50),
+                4 * pi / 15, 1e-12L);
+}
+
+// A direction-peaked integrand exp(k n.a) over the sphere: 4 pi sinh(k)/k.
+TEST(SphereIntegral, ConvergesOnAStronglyDirectionalIntegrand) {
+    const Extended k = 20;
+    const Extended a[3] = {0.48L, 0.6L, 0.64L}; // unit vector
+    const Extended value = SphereIntegral(
+        [&](Extended p, Extended t) {
+            const Extended s = std::sin(t);
+            const Extended dot =
+                a[0] * s * std::cos(p) + a[1] * s * std::sin(p) + a[2] * std::cos(t);
+            return std::exp(k * dot) * s;
+        },
+        1e-8L, 50);
+    const Extended exact = 4 * pi * std::sinh(k) / k;
+    EXPECT_NEAR(value / exact, 1, 1e-7L);
+}
