@@ -1,0 +1,272 @@
+// The built-in commands of the script language (see script_runner.hpp).
+#include <algorithm>
+#include <cctype>
+
+#include "forms/forms.hpp"
+#include "forms/script_runner.hpp"
+
+namespace kelvara::forms {
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool KeyFromWord(const std::string& word, KeyStroke& stroke) {
+    const std::string w = Lower(word);
+    struct Entry {
+        const char* word;
+        Key key;
+        bool ctrl;
+    };
+    static const Entry kKeys[] = {{"enter", Key::Enter, false}, {"delete", Key::Delete, false},
+                                  {"ctrl+c", Key::C, true},     {"ctrl+x", Key::X, true},
+                                  {"ctrl+v", Key::V, true},     {"ctrl+enter", Key::Enter, true}};
+    for (const Entry& e : kKeys) {
+        if (w == e.word) {
+            stroke = KeyStroke{e.key, e.ctrl, false, false};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Cell (col, row) must lie in the grid; `editable` also excludes the title cells.
+void CheckCell(const TextGrid& grid, int col, int row, bool editable) {
+    if (col < 0 || row < 0 || col >= grid.ColCount() || row >= grid.RowCount())
+        throw ScriptError(2, "cell " + std::to_string(col) + "," + std::to_string(row) +
+                                 " lies outside " + grid.Name());
+    if (editable && (col < grid.FixedCols() || row < grid.FixedRows()))
+        throw ScriptError(2, "cell " + std::to_string(col) + "," + std::to_string(row) + " of " +
+                                 grid.Name() + " is a title cell");
+}
+
+void CheckIndex(const Control& control, int index, std::size_t count) {
+    if (index < 0 || index >= static_cast<int>(count))
+        throw ScriptError(2, control.Name() + " has no item " + std::to_string(index));
+}
+
+// Compares a shown text with the expected one, blanks at both ends ignored.
+void Expect(const std::string& label, const std::string& found, const std::string& expected) {
+    if (TrimBlanks(found) != TrimBlanks(expected))
+        throw ScriptError(1, "expect " + label + ": found \"" + found + "\", expected \"" +
+                                 expected + "\"");
+}
+
+// Reads "COL ROW" of a grid cell when the line holds two whole numbers next.
+bool ReadCellAddress(ScriptLine& line, int& col, int& row) {
+    ScriptLine probe = line;
+    if (!probe.NextIsInteger()) return false;
+    probe.Integer("column");
+    if (!probe.NextIsInteger()) return false;
+    col = line.Integer("column");
+    row = line.Integer("row");
+    return true;
+}
+
+std::string CellLabel(const TextGrid& grid, int col, int row) {
+    return grid.Name() + "[" + std::to_string(col) + "," + std::to_string(row) + "]";
+}
+
+std::vector<std::string> SplitPaths(const std::string& text) {
+    std::vector<std::string> paths;
+    std::string::size_type start = 0;
+    while (true) {
+        auto bar = text.find(" | ", start);
+        std::string path =
+            TrimBlanks(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (!path.empty()) paths.push_back(path);
+        if (bar == std::string::npos) break;
+        start = bar + 3;
+    }
+    return paths;
+}
+
+} // namespace
+
+void ScriptRunner::AddBuiltinCommands() {
+    AddCommand("set", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        Control& control = UsableControl(name);
+        std::string text = line.Text();
+        if (auto* field = dynamic_cast<TextField*>(&control))
+            field->UserType(text);
+        else if (auto* list = dynamic_cast<EditableList*>(&control))
+            list->UserType(text);
+        else if (auto* memo = dynamic_cast<Memo*>(&control))
+            memo->UserType(UnescapeScriptText(text));
+        else
+            throw ScriptError(2, "cannot type into " + name);
+    });
+
+    AddCommand("exit", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        line.ExpectEnd();
+        Control& control = UsableControl(name);
+        if (!control.Focusable()) throw ScriptError(2, name + " takes no focus");
+        control.UserExit();
+    });
+
+    AddCommand("key", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        std::string word = line.Word("key");
+        line.ExpectEnd();
+        KeyStroke stroke;
+        if (!KeyFromWord(word, stroke)) throw ScriptError(2, "unknown key " + word);
+        Control& control = UsableControl(name);
+        if (!control.Focusable()) throw ScriptError(2, name + " takes no keys");
+        control.UserKey(stroke);
+    });
+
+    AddCommand("cell", [this](ScriptLine& line) {
+        std::string name = line.Word("grid name");
+        int col = line.Integer("column");
+        int row = line.Integer("row");
+        std::string text = line.Text();
+        auto* grid = dynamic_cast<TextGrid*>(&UsableControl(name));
+        if (grid == nullptr) throw ScriptError(2, name + " is not a grid");
+        CheckCell(*grid, col, row, true);
+        if (grid->ReadOnly()) throw ScriptError(2, name + " cannot be edited");
+        grid->UserEditCell(col, row, text);
+    });
+
+    AddCommand("range", [this](ScriptLine& line) {
+        std::string name = line.Word("grid name");
+        GridRect rect;
+        rect.Left = line.Integer("left column");
+        rect.Top = line.Integer("top row");
+        rect.Right = line.Integer("right column");
+        rect.Bottom = line.Integer("bottom row");
+        line.ExpectEnd();
+        auto* grid = dynamic_cast<TextGrid*>(&UsableControl(name));
+        if (grid == nullptr) throw ScriptError(2, name + " is not a grid");
+        if (rect.Right < rect.Left || rect.Bottom < rect.Top)
+            throw ScriptError(2, "the range must run from left top to right bottom");
+        CheckCell(*grid, rect.Left, rect.Top, true);
+        CheckCell(*grid, rect.Right, rect.Bottom, true);
+        grid->UserSelectRange(rect);
+    });
+
+    AddCommand("select", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        int index = line.Integer("index");
+        line.ExpectEnd();
+        Control& control = UsableControl(name);
+        if (auto* list = dynamic_cast<DropDownList*>(&control)) {
+            CheckIndex(control, index, list->Items().size());
+            list->UserSelect(index);
+        } else if (auto* group = dynamic_cast<RadioGroup*>(&control)) {
+            CheckIndex(control, index, group->Items().size());
+            group->UserSelect(index);
+        } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
+            CheckIndex(control, index, pages->Pages().size());
+            if (!pages->Pages()[index]->Visible())
+                throw ScriptError(2, "tab " + std::to_string(index) + " of " + name + " is hidden");
+            pages->UserSelect(index);
+        } else {
+            throw ScriptError(2, name + " has no items to select");
+        }
+    });
+
+    auto tick = [this](ScriptLine& line, bool checked) {
+        std::string name = line.Word("check box name");
+        line.ExpectEnd();
+        auto* box = dynamic_cast<CheckBox*>(&UsableControl(name));
+        if (box == nullptr) throw ScriptError(2, name + " is not a check box");
+        if (box->Checked() != checked) box->UserClick();
+    };
+    AddCommand("check", [tick](ScriptLine& line) { tick(line, true); });
+    AddCommand("uncheck", [tick](ScriptLine& line) { tick(line, false); });
+
+    AddCommand("click", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        Control& control = UsableControl(name);
+        if (auto* group = dynamic_cast<RadioGroup*>(&control)) {
+            int index = line.Integer("choice index");
+            line.ExpectEnd();
+            CheckIndex(control, index, group->Items().size());
+            group->UserSelect(index);
+            return;
+        }
+        line.ExpectEnd();
+        if (auto* button = dynamic_cast<Button*>(&control))
+            button->UserClick();
+        else if (auto* item = dynamic_cast<MenuItem*>(&control))
+            item->UserClick();
+        else if (auto* box = dynamic_cast<CheckBox*>(&control))
+            box->UserClick();
+        else if (auto* radio = dynamic_cast<RadioButton*>(&control))
+            radio->UserClick();
+        else
+            throw ScriptError(2, name + " cannot be clicked");
+    });
+
+    AddCommand("answer", [this](ScriptLine& line) {
+        std::string word = line.Word("answer");
+        line.ExpectEnd();
+        Answer answer;
+        if (!AnswerFromWord(word, answer))
+            throw ScriptError(2, "unknown answer " + word + " (ok, cancel, yes, no, notoall)");
+        ui_.QueueAnswer(answer);
+    });
+
+    AddCommand("file", [this](ScriptLine& line) {
+        std::string text = TrimBlanks(line.Text());
+        if (text.empty()) throw ScriptError(2, "missing file path");
+        QueuedFile file;
+        if (text == "cancel") {
+            file.Cancel = true;
+        } else {
+            // A last word that is a whole number is the kind of file.
+            auto blank = text.find_last_of(" \t");
+            if (blank != std::string::npos) {
+                ScriptLine last(text.substr(blank + 1));
+                if (last.NextIsInteger()) {
+                    file.FilterIndex = last.Integer("kind of file");
+                    if (file.FilterIndex < 1)
+                        throw ScriptError(2, "the kind of file counts from 1");
+                    text = TrimBlanks(text.substr(0, blank));
+                }
+            }
+            file.Paths = SplitPaths(text);
+            if (file.Paths.empty()) throw ScriptError(2, "missing file path");
+        }
+        ui_.QueueFile(file);
+    });
+
+    AddCommand("print", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        Control& control = FindControl(name);
+        int col = 0, row = 0;
+        auto* grid = dynamic_cast<TextGrid*>(&control);
+        if (grid != nullptr && ReadCellAddress(line, col, row)) {
+            line.ExpectEnd();
+            CheckCell(*grid, col, row, false);
+            out_ << CellLabel(*grid, col, row) << '=' << grid->Cells(col, row) << '\n';
+            return;
+        }
+        line.ExpectEnd();
+        out_ << name << '=' << control.ScriptText() << '\n';
+    });
+
+    AddCommand("expect", [this](ScriptLine& line) {
+        std::string name = line.Word("control name");
+        Control& control = FindControl(name);
+        int col = 0, row = 0;
+        auto* grid = dynamic_cast<TextGrid*>(&control);
+        if (grid != nullptr && ReadCellAddress(line, col, row)) {
+            std::string text = line.Text();
+            CheckCell(*grid, col, row, false);
+            Expect(CellLabel(*grid, col, row), grid->Cells(col, row), text);
+            return;
+        }
+        std::string text = line.Text();
+        bool multiLine = grid != nullptr || dynamic_cast<Memo*>(&control) != nullptr;
+        Expect(name, control.ScriptText(), multiLine ? UnescapeScriptText(text) : text);
+    });
+}
+
+} // namespace kelvara::forms

@@ -1,0 +1,131 @@
+// Runs a script of user actions against a window's logic without a display.
+//
+// One action per line; blank lines and lines whose first non-blank character is
+// '#' are skipped. Words are separated by blanks; TEXT is the rest of the line
+// after the blank that follows the named words, exactly as typed.
+//
+//   set NAME TEXT             type TEXT into a text field, editable list or memo
+//                             (memo lines separated by \n): its change event
+//   exit NAME                 the focus leaves NAME: its exit event
+//   key NAME KEY              KEY: enter, delete, ctrl+c, ctrl+x, ctrl+v, ctrl+enter
+//   cell GRID COL ROW TEXT    type TEXT into one grid cell
+//   range GRID L T R B        select cells L..R, T..B; the current cell is (L, T)
+//   select NAME INDEX         pick item INDEX of a list, radio group or tab control
+//   check NAME / uncheck NAME tick / untick a check box (a click if it changes)
+//   click NAME                click a button, menu item, check box or radio button
+//   click NAME INDEX          click choice INDEX of a radio group
+//   answer WORD               queue ok|cancel|yes|no|notoall for the next question
+//   file PATH [INDEX]         queue the next file chooser's answer (paths separated
+//   file cancel               by " | "; INDEX the 1-based kind of file)
+//   print NAME                write NAME=TEXT
+//   print GRID COL ROW        write GRID[COL,ROW]=TEXT
+//   expect NAME TEXT          compare (blanks at both ends ignored); exit status 1
+//   expect GRID COL ROW TEXT  on a difference
+//
+// Exit status: 0 at the end of the script, 1 for a failed expect, 2 for an error
+// in the script (unknown command or control, an action on a hidden or disabled
+// control, an answer that does not fit the box), each with the line number.
+// A window adds its own commands with AddCommand.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/batch_ui_services.hpp"
+#include "forms/form.hpp"
+
+namespace kelvara::forms {
+
+class Control;
+
+// Stops a script: status 1 (a failed expectation) or 2 (an error in the script).
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int status, const std::string& message)
+        : std::runtime_error(message), status_(status) {}
+    int Status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// The words of one script line after the command word, read left to right.
+class ScriptLine {
+public:
+    explicit ScriptLine(std::string text, std::size_t position = 0);
+
+    // The next blank-separated word; ScriptError (status 2) when there is none.
+    std::string Word(const char* what);
+    // The next word as a whole number; ScriptError when missing or not a number.
+    int Integer(const char* what);
+    // True when the next word is a whole number (nothing is consumed).
+    bool NextIsInteger() const;
+    // The rest of the line after one separating blank, exactly as typed.
+    std::string Text();
+    bool AtEnd() const;
+    // ScriptError when words are left over.
+    void ExpectEnd() const;
+
+private:
+    void SkipBlanks();
+    std::string text_;
+    std::size_t pos_;
+};
+
+class ScriptRunner {
+public:
+    using Command = std::function<void(ScriptLine&)>;
+
+    // Messages and printed values go to `out`; errors and failed expectations
+    // to `err`. `ui` must be the UiServices of `form`.
+    ScriptRunner(Form& form, BatchUiServices& ui, std::ostream& out, std::ostream& err);
+
+    // Adds (or replaces) a command word.
+    void AddCommand(const std::string& word, Command command);
+
+    // Runs every line and returns the exit status.
+    int Run(std::istream& script);
+    // Runs the script file PATH ("-": standard input); status 2 when it cannot be read.
+    int RunFile(const std::string& path);
+
+    Form& TargetForm() const { return form_; }
+    BatchUiServices& Ui() const { return ui_; }
+    std::ostream& Out() const { return out_; }
+
+    // The control NAME; ScriptError when there is none.
+    Control& FindControl(const std::string& name) const;
+    // The control NAME, which a person must be able to use (showing, enabled).
+    Control& UsableControl(const std::string& name) const;
+
+private:
+    void Execute(const std::string& word, ScriptLine& line);
+    void AddBuiltinCommands();
+
+    Form& form_;
+    BatchUiServices& ui_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Command> commands_;
+};
+
+// Blanks (space, TAB, CR, LF) at both ends removed.
+std::string TrimBlanks(const std::string& text);
+// "\n" in a script text becomes a line break, "\t" a TAB.
+std::string UnescapeScriptText(const std::string& text);
+
+// The command line of a program with batch mode: `--batch FILE` anywhere; the
+// other arguments in their order.
+struct BatchArguments {
+    bool Batch = false;
+    bool Valid = true; // false: --batch without FILE
+    std::string Script;
+    std::vector<std::string> Rest;
+};
+BatchArguments ParseBatchArguments(const std::vector<std::string>& args);
+
+} // namespace kelvara::forms
