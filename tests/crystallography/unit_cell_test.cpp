@@ -188,8 +188,11 @@ TEST(UnitCell, InvariantsOfTheBuiltCellInEverySetting) {
             } else { // c along Z
                 EXPECT_NEAR(B(1, 3), 0, tiny);
                 EXPECT_NEAR(B(2, 3), 0, tiny);
-                if (setting == 1) EXPECT_NEAR(B(2, 1), 0, tiny); // Y || b*: a normal to Y
-                if (setting == 2) EXPECT_NEAR(B(1, 2), 0, tiny); // X || a*: b normal to X
+                if (setting == 1) {
+                    EXPECT_NEAR(B(2, 1), 0, tiny); // Y || b*: a normal to Y
+                } else {
+                    EXPECT_NEAR(B(1, 2), 0, tiny); // X || a*: b normal to X
+                }
             }
         }
 }

@@ -1,0 +1,65 @@
+#include "crystallography/euler_angles.hpp"
+
+#include <cmath>
+
+#include "core/angle_functions.hpp"
+#include "core/tensor_ops.hpp"
+
+namespace kelvara::crystallography {
+
+using core::ArcCosine;
+using core::ArcTangent2;
+using core::Pi;
+
+Tensor2 EulerMatrix(Extended phi1, Extended PHI, Extended phi2) {
+    const Extended c1 = std::cos(phi1), s1 = std::sin(phi1);
+    const Extended c = std::cos(PHI), s = std::sin(PHI);
+    const Extended c2 = std::cos(phi2), s2 = std::sin(phi2);
+    return Tensor2{{c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s,   //
+                    -c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s, //
+                    s1 * s, -c1 * s, c}};
+}
+
+Tensor2 EulerMatrix(const EulerAnglesRec& angles) {
+    return EulerMatrix(angles.phi1, angles.phi, angles.phi2);
+}
+
+Tensor2 InverseEulerMatrix(Extended phi1, Extended PHI, Extended phi2) {
+    return core::Transpose3(EulerMatrix(phi1, PHI, phi2));
+}
+
+namespace {
+
+// Wraps an angle from ArcTangent2 into [0, 2 pi), sending tiny negatives to +0.
+Extended WrapTurn(Extended x) {
+    if (std::fabs(x) < 1e-8L) x = std::fabs(x);
+    if (x < 0) x += 2 * Pi;
+    return x;
+}
+
+Extended Tidy(Extended x) {
+    x = std::fabs(x);
+    return x < 1e-10L ? 0 : x;
+}
+
+} // namespace
+
+EulerAnglesRec EulerFromMatrix(const Tensor2& g) {
+    EulerAnglesRec e;
+    e.phi = ArcCosine(g(3, 3));
+    if (e.phi == 0 || std::fabs(std::fabs(e.phi / Pi) - 1) < 1e-6L) {
+        // Only phi1 + phi2 (PHI = 0) or phi1 - phi2 (PHI = pi) is defined.
+        e.phi1 = ArcTangent2(g(1, 1), g(1, 2));
+        e.phi2 = 0;
+    } else {
+        const Extended s = std::sin(e.phi);
+        e.phi2 = ArcTangent2(g(2, 3) / s, g(1, 3) / s);
+        e.phi1 = ArcTangent2(-g(3, 2) / s, g(3, 1) / s);
+    }
+    e.phi1 = Tidy(WrapTurn(e.phi1));
+    e.phi2 = Tidy(WrapTurn(e.phi2));
+    e.phi = Tidy(e.phi);
+    return e;
+}
+
+} // namespace kelvara::crystallography

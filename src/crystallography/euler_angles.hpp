@@ -1,0 +1,24 @@
+// Bunge Euler angles (phi1, PHI, phi2) and the orientation matrix g.
+//
+// g = Rz(phi2) Rx(PHI) Rz(phi1) of passive rotations turns the components of a vector
+// in the sample frame into its components in the Cartesian crystal frame: its rows are
+// the crystal axes in the sample frame. Angles in radians.
+#pragma once
+
+#include "core/declare.hpp"
+
+namespace kelvara::crystallography {
+
+Tensor2 EulerMatrix(Extended phi1, Extended PHI, Extended phi2);
+Tensor2 EulerMatrix(const EulerAnglesRec& angles);
+
+// g^-1 = g^T: crystal-to-sample components.
+Tensor2 InverseEulerMatrix(Extended phi1, Extended PHI, Extended phi2);
+
+// Euler angles of an orientation matrix: phi1, phi2 in [0, 2 pi), PHI in [0, pi]
+// (values below 1e-10 set to exactly 0). Where phi1 and phi2 are not unique (PHI = 0,
+// or PHI within 1e-6 pi of pi) the whole turn about Z goes into phi1 and phi2 = 0. A
+// matrix that is not a rotation gives angles without NaN but without meaning.
+EulerAnglesRec EulerFromMatrix(const Tensor2& g);
+
+} // namespace kelvara::crystallography
