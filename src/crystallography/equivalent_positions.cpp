@@ -1,0 +1,131 @@
+#include "crystallography/equivalent_positions.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/angle_functions.hpp"
+#include "core/number_format.hpp"
+#include "core/tensor_ops.hpp"
+#include "crystallography/euler_angles.hpp"
+
+namespace kelvara::crystallography {
+
+using core::DegToRad;
+using core::RadToDeg;
+
+namespace {
+
+EquivalentAngles InDegrees(const EulerAnglesRec& e) {
+    return EquivalentAngles{RadToDeg(e.phi1), RadToDeg(e.phi), RadToDeg(e.phi2)};
+}
+
+// Writes text to a new temporary file beside fileName and renames it over fileName.
+bool ReplaceFileWithText(const std::string& fileName, const std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& reason) {
+        error = "Cannot write \"" + fileName + "\": " + reason;
+        return false;
+    };
+    std::FILE* out = nullptr;
+    std::string temp;
+    for (int n = 0; n < 100 && !out; ++n) {
+        temp = fileName + ".~" + std::to_string(n) + ".tmp";
+        errno = 0;
+        out = std::fopen(temp.c_str(), "wx"); // exclusive: never reuse an existing file
+        if (!out && errno != EEXIST) return fail(std::strerror(errno));
+    }
+    if (!out) return fail("no free temporary file name");
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+        fs::remove(temp, ec);
+        return fail(std::strerror(written ? errno : writeErrno));
+    }
+    fs::rename(temp, fileName, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<EquivalentAngles> EquivalentInRegion(Integer crystalClass, Integer sampleClass,
+                                                   Extended phi1, Extended PHI, Extended phi2,
+                                                   Extended M1, Extended MP, Extended M2) {
+    constexpr Extended kSlack = 1e-5L; // radians
+    const Extended m1 = DegToRad(M1), mP = DegToRad(MP), m2 = DegToRad(M2);
+    const Tensor2 g = EulerMatrix(DegToRad(phi1), DegToRad(PHI), DegToRad(phi2));
+    const auto crystalOps = CrystalOperators(crystalClass, OperatorSet::A);
+    for (const Tensor2& S : SampleOperators(sampleClass)) {
+        // The sample operators are signed permutations, so g S is exact and
+        // C (g S) equals (C g) S.
+        const Tensor2 gS = core::MatMul3(g, S);
+        for (const Tensor2& C : crystalOps) {
+            const EulerAnglesRec e = EulerFromMatrix(core::MatMul3(C, gS));
+            if (m1 >= e.phi1 - kSlack && mP >= e.phi - kSlack && m2 >= e.phi2 - kSlack)
+                return InDegrees(e);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<EquivalentAngles> SymmetricEquivalent(int n, Extended phi1, Extended PHI,
+                                                    Extended phi2) {
+    if (n < 1 || n > 96) return std::nullopt;
+    const Tensor2& C = CubicOps[(n - 1) % 24];
+    const Tensor2& S = OrthoSampleOps[(n - 1) / 24];
+    const Tensor2 g = EulerMatrix(DegToRad(phi1), DegToRad(PHI), DegToRad(phi2));
+    return InDegrees(EulerFromMatrix(core::MatMul3(core::MatMul3(C, g), S)));
+}
+
+std::vector<EquivalentAngles> SymmetricEquivalents(Integer crystalClass, Integer sampleClass,
+                                                   OperatorSet set, Extended phi1, Extended PHI,
+                                                   Extended phi2) {
+    const Tensor2 g = EulerMatrix(DegToRad(phi1), DegToRad(PHI), DegToRad(phi2));
+    const auto crystalOps = CrystalOperators(crystalClass, set);
+    const auto sampleOps = SampleOperators(sampleClass);
+    std::vector<EquivalentAngles> list;
+    list.reserve(crystalOps.size() * sampleOps.size());
+    for (const Tensor2& S : sampleOps)
+        for (const Tensor2& C : crystalOps)
+            list.push_back(InDegrees(EulerFromMatrix(core::MatMul3(core::MatMul3(C, g), S))));
+    return list;
+}
+
+std::string SymmetricEquivalentsText(EquivalentsLayout layout, Integer crystalClass,
+                                     Integer sampleClass, Extended phi1, Extended PHI,
+                                     Extended phi2, OrientationValue value) {
+    const bool plain = layout == EquivalentsLayout::Plain;
+    const int angleDecimals = plain ? 1 : 2;
+    const int valueWidth = plain ? 5 : 6, valueDecimals = plain ? 1 : 4;
+    std::string text;
+    for (const auto& e : SymmetricEquivalents(
+             crystalClass, sampleClass, plain ? OperatorSet::B : OperatorSet::A, phi1, PHI, phi2)) {
+        const Extended v = value(DegToRad(e.phi1), DegToRad(e.PHI), DegToRad(e.phi2));
+        text += core::FormatWidth(e.phi1, 6, angleDecimals) + '\t' +
+                core::FormatWidth(e.PHI, 6, angleDecimals) + '\t' +
+                core::FormatWidth(e.phi2, 6, angleDecimals) + '\t' +
+                core::FormatWidth(v, valueWidth, valueDecimals) + '\n';
+    }
+    return text;
+}
+
+bool WriteSymmetricEquivalents(const std::string& fileName, EquivalentsLayout layout,
+                               Integer crystalClass, Integer sampleClass, Extended phi1,
+                               Extended PHI, Extended phi2, OrientationValue value,
+                               std::string& error) {
+    error.clear();
+    return ReplaceFileWithText(
+        fileName,
+        SymmetricEquivalentsText(layout, crystalClass, sampleClass, phi1, PHI, phi2, value), error);
+}
+
+} // namespace kelvara::crystallography
