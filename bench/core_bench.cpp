@@ -81,33 +81,28 @@ void BM_TensorContract(benchmark::State& state) {
 }
 BENCHMARK(BM_TensorContract);
 
-void BM_InvertTensorCubicFormula(benchmark::State& state) {
+// Inverts a fresh copy of the sample stiffness on every iteration.
+template <class Invert> void InvertCopies(benchmark::State& state, Invert invert) {
     const Tensor4 c = SampleStiffness();
     for (auto _ : state) {
         Tensor4 t = c;
-        InvertTensor(t, 1);
+        invert(t);
         benchmark::DoNotOptimize(t);
     }
+}
+
+void BM_InvertTensorCubicFormula(benchmark::State& state) {
+    InvertCopies(state, [](Tensor4& t) { InvertTensor(t, 1); });
 }
 BENCHMARK(BM_InvertTensorCubicFormula);
 
 void BM_InvertTensorGeneral(benchmark::State& state) {
-    const Tensor4 c = SampleStiffness();
-    for (auto _ : state) {
-        Tensor4 t = c;
-        InvertTensor(t, 11);
-        benchmark::DoNotOptimize(t);
-    }
+    InvertCopies(state, [](Tensor4& t) { InvertTensor(t, 11); });
 }
 BENCHMARK(BM_InvertTensorGeneral);
 
 void BM_PseudoInvertTensor(benchmark::State& state) {
-    const Tensor4 c = SampleStiffness();
-    for (auto _ : state) {
-        Tensor4 t = c;
-        PseudoInvertTensor(t);
-        benchmark::DoNotOptimize(t);
-    }
+    InvertCopies(state, [](Tensor4& t) { PseudoInvertTensor(t); });
 }
 BENCHMARK(BM_PseudoInvertTensor)->Unit(benchmark::kMillisecond);
 

@@ -13,18 +13,7 @@ namespace kelvara::core {
 
 namespace {
 
-// Packed-vector elements of the Voigt constants used by the closed formulas.
-enum Element {
-    E11 = 1,
-    E12 = 4,
-    E13 = 6,
-    E66 = 7,
-    E55 = 12,
-    E22 = 16,
-    E23 = 18,
-    E44 = 19,
-    E33 = 21,
-};
+using namespace voigt;
 
 bool AllFinite(const FloatVec& s) {
     return std::all_of(s.v.begin() + 1, s.v.begin() + 22,
@@ -36,9 +25,9 @@ FloatVec InvertCubic(const Tensor4& t) {
     const Extended c11 = t(1, 1, 1, 1), c12 = t(1, 1, 2, 2), c44 = t(1, 2, 1, 2);
     const Extended d = (c11 + 2 * c12) * (c11 - c12);
     FloatVec s;
-    s[E11] = s[E22] = s[E33] = (c11 + c12) / d;
-    s[E12] = s[E13] = s[E23] = -c12 / d;
-    s[E44] = s[E55] = s[E66] = 1 / (4 * c44);
+    s[C11] = s[C22] = s[C33] = (c11 + c12) / d;
+    s[C12] = s[C13] = s[C23] = -c12 / d;
+    s[C44] = s[C55] = s[C66] = 1 / (4 * c44);
     return s;
 }
 
@@ -48,12 +37,12 @@ FloatVec InvertTransverse(const Tensor4& t) {
     const Extended c31 = t(3, 3, 1, 1), c33 = t(3, 3, 3, 3), c44 = t(2, 3, 2, 3);
     const Extended d = 2 * (c11 + c12) * c33 - 4 * c13 * c31;
     FloatVec s;
-    s[E11] = s[E22] = c33 / d + 1 / (2 * (c11 - c12));
-    s[E12] = c33 / d - 1 / (2 * (c11 - c12));
-    s[E33] = 0.5L * (c11 + c12) / (0.5L * (c11 + c12) * c33 - c13 * c31);
-    s[E13] = s[E23] = -c13 / ((c11 + c12) * c33 - 2 * c13 * c31);
-    s[E44] = s[E55] = 1 / (4 * c44);
-    s[E66] = (s[E11] - s[E12]) / 2;
+    s[C11] = s[C22] = c33 / d + 1 / (2 * (c11 - c12));
+    s[C12] = c33 / d - 1 / (2 * (c11 - c12));
+    s[C33] = 0.5L * (c11 + c12) / (0.5L * (c11 + c12) * c33 - c13 * c31);
+    s[C13] = s[C23] = -c13 / ((c11 + c12) * c33 - 2 * c13 * c31);
+    s[C44] = s[C55] = 1 / (4 * c44);
+    s[C66] = (s[C11] - s[C12]) / 2;
     return s;
 }
 
@@ -64,15 +53,15 @@ FloatVec InvertOrthotropic(const Tensor4& t) {
     const Extended d =
         c11 * c22 * c33 + 2 * c23 * c12 * c13 - c11 * c23 * c23 - c22 * c13 * c13 - c33 * c12 * c12;
     FloatVec s;
-    s[E11] = (c22 * c33 - c23 * c23) / d;
-    s[E22] = (c11 * c33 - c13 * c13) / d;
-    s[E33] = (c11 * c22 - c12 * c12) / d;
-    s[E12] = -(c12 * c33 - c13 * c23) / (c11 * c33 - c13 * c13) * s[E22];
-    s[E13] = -(c13 * c22 - c12 * c23) / (c11 * c22 - c12 * c12) * s[E33];
-    s[E23] = -(c11 * c23 - c12 * c13) / (c11 * c22 - c12 * c12) * s[E33];
-    s[E66] = 1 / (4 * t(1, 2, 1, 2));
-    s[E55] = 1 / (4 * t(1, 3, 1, 3));
-    s[E44] = 1 / (4 * t(2, 3, 2, 3));
+    s[C11] = (c22 * c33 - c23 * c23) / d;
+    s[C22] = (c11 * c33 - c13 * c13) / d;
+    s[C33] = (c11 * c22 - c12 * c12) / d;
+    s[C12] = -(c12 * c33 - c13 * c23) / (c11 * c33 - c13 * c13) * s[C22];
+    s[C13] = -(c13 * c22 - c12 * c23) / (c11 * c22 - c12 * c12) * s[C33];
+    s[C23] = -(c11 * c23 - c12 * c13) / (c11 * c22 - c12 * c12) * s[C33];
+    s[C66] = 1 / (4 * t(1, 2, 1, 2));
+    s[C55] = 1 / (4 * t(1, 3, 1, 3));
+    s[C44] = 1 / (4 * t(2, 3, 2, 3));
     return s;
 }
 

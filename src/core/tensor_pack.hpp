@@ -19,6 +19,34 @@ inline constexpr std::array<std::array<int, 4>, 21> CijklTable{{
     {2, 3, 2, 3}, {2, 3, 3, 3}, {3, 3, 3, 3},
 }};
 
+// Packed-vector element of each Voigt constant Cmn, for code that names constants.
+// Kept in their own namespace: `using namespace kelvara::core::voigt;` where needed.
+namespace voigt {
+enum Element : int {
+    C11 = 1,
+    C16 = 2,
+    C15 = 3,
+    C12 = 4,
+    C14 = 5,
+    C13 = 6,
+    C66 = 7,
+    C56 = 8,
+    C26 = 9,
+    C46 = 10,
+    C36 = 11,
+    C55 = 12,
+    C25 = 13,
+    C45 = 14,
+    C35 = 15,
+    C22 = 16,
+    C24 = 17,
+    C23 = 18,
+    C44 = 19,
+    C34 = 20,
+    C33 = 21,
+};
+} // namespace voigt
+
 // Voigt index of the symmetric pair (i, j): 11 -> 1, 22 -> 2, 33 -> 3, 23 -> 4,
 // 13 -> 5, 12 -> 6.
 constexpr int VoigtIndex(int i, int j) {

@@ -8,30 +8,7 @@ namespace kelvara::elasticity {
 
 namespace {
 
-// Packed-vector elements of the Voigt constants.
-enum Voigt : int {
-    C11 = 1,
-    C16 = 2,
-    C15 = 3,
-    C12 = 4,
-    C14 = 5,
-    C13 = 6,
-    C66 = 7,
-    C56 = 8,
-    C26 = 9,
-    C46 = 10,
-    C36 = 11,
-    C55 = 12,
-    C25 = 13,
-    C45 = 14,
-    C35 = 15,
-    C22 = 16,
-    C24 = 17,
-    C23 = 18,
-    C44 = 19,
-    C34 = 20,
-    C33 = 21,
-};
+using namespace core::voigt;
 
 // Independent components per class.
 constexpr int kIsotropic[] = {C11, C12};

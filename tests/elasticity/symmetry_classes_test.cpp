@@ -15,37 +15,13 @@
 
 using namespace kelvara;
 using namespace kelvara::core;
+using namespace kelvara::core::voigt;
 using namespace kelvara::elasticity;
 using testutil::RelativeDifference;
 
 namespace {
 
 constexpr Extended pi = std::numbers::pi_v<Extended>;
-
-// Packed elements by Voigt name (C11 -> 1 ... C33 -> 21).
-enum : int {
-    C11 = 1,
-    C16 = 2,
-    C15 = 3,
-    C12 = 4,
-    C14 = 5,
-    C13 = 6,
-    C66 = 7,
-    C56 = 8,
-    C26 = 9,
-    C46 = 10,
-    C36 = 11,
-    C55 = 12,
-    C25 = 13,
-    C45 = 14,
-    C35 = 15,
-    C22 = 16,
-    C24 = 17,
-    C23 = 18,
-    C44 = 19,
-    C34 = 20,
-    C33 = 21,
-};
 
 // Rotation by angle about a coordinate axis (1, 2, 3).
 Tensor2 AxisRotation(int axis, Extended angle) {
