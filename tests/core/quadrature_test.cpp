@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <numbers>
 
 #include "core/quadrature.hpp"
@@ -14,7 +16,46 @@ constexpr Extended pi = std::numbers::pi_v<Extended>;
 // The nodes and weights are held to 16 decimals: sums of them carry ~1e-16 relative.
 constexpr Extended kTableRounding = 1e-15L;
 
+// Legendre polynomial P16 and its derivative by the three-term recurrence.
+void Legendre16(Extended x, Extended& p, Extended& dp) {
+    Extended p0 = 1, p1 = x;
+    for (int n = 2; n <= 16; ++n) {
+        const Extended p2 = ((2 * n - 1) * x * p1 - (n - 1) * p0) / n;
+        p0 = p1;
+        p1 = p2;
+    }
+    p = p1;
+    dp = 16 * (x * p1 - p0) / (x * x - 1);
+}
+
+// Heap allocations made by this program, counted by the replaced operator new below.
+long allocations = 0;
+
 } // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+// The table against the rule itself: the nodes are the roots of P16 and the weights
+// 2 / ((1 - x^2) P16'(x)^2) (Abramowitz & Stegun 25.4.29); the table holds 16 decimals.
+TEST(GaussLegendre16, TableHoldsTheRootsAndWeightsOfP16) {
+    for (const auto& node : GaussLegendre16Nodes) {
+        SCOPED_TRACE(static_cast<double>(node.x));
+        Extended p, dp;
+        Legendre16(node.x, p, dp);
+        EXPECT_LT(std::fabs(p / dp), 1e-16L); // Newton step to the exact root
+        EXPECT_NEAR(node.w, 2 / ((1 - node.x * node.x) * dp * dp), 1e-16L);
+    }
+}
 
 TEST(GaussLegendre16, WeightsSumToTheIntervalLength) {
     Extended s = 0;
@@ -87,6 +128,16 @@ TEST(AdaptiveGauss, StepLimitDropsPendingIntervals) {
     // What remains is the estimate of the last pair of halves alone.
     EXPECT_EQ(cut, GaussLegendre16(f, 0.5L, 0.75L) + GaussLegendre16(f, 0.75L, 1));
     EXPECT_LT(cut, full / 100);
+}
+
+// The integrand is passed by reference: neither level allocates, for the step limit
+// of the Eshelby tensor.
+TEST(SphereIntegral, AllocatesNothing) {
+    const long before = allocations;
+    const Extended value = SphereIntegral(
+        [](Extended p, Extended t) { return std::exp(std::cos(p)) * std::sin(t); }, 1e-10L, 50);
+    EXPECT_EQ(allocations, before);
+    EXPECT_GT(value, 0);
 }
 
 TEST(SphereIntegral, HasTheNormalisationOfAPlainDoubleIntegral) {
