@@ -1,0 +1,326 @@
+#include "files/material_database.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <system_error>
+
+#include "core/io_ops.hpp"
+#include "core/number_format.hpp"
+#include "core/number_parse.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/plane_normal.hpp"
+#include "crystallography/unit_cell.hpp"
+#include "files/replace_file.hpp"
+
+namespace kelvara::files {
+
+namespace fs = std::filesystem;
+using core::ExtractWord;
+using core::FormatWidth;
+
+namespace {
+
+constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
+
+bool Contains(const std::string& line, const char* keyword) {
+    return line.find(keyword) != std::string::npos;
+}
+
+// Cubic-form 21-vector with C11 = C22 = C33, C12 = C13 = C23 and C44 = C55 = C66.
+FloatVec CubicConstants(Extended c11, Extended c12, Extended c44) {
+    FloatVec a;
+    a[1] = a[16] = a[21] = c11;
+    a[4] = a[6] = a[18] = c12;
+    a[7] = a[12] = a[19] = c44;
+    return a;
+}
+
+// The isotropic aggregate stiffness of an entry from its E, nu and G:
+// D = 1 / (1 - 3 nu^2 - 2 nu^3), C11 = D (1 - nu^2) E, C12 = D (nu^2 + nu) E, C44 = G.
+Tensor4 IsotropicStiffness(Extended E, Extended nu, Extended G) {
+    const Extended D = 1 / (1 - 3 * nu * nu - 2 * nu * nu * nu);
+    return core::ExpandCijkl(CubicConstants(D * (1 - nu * nu) * E, D * (nu * nu + nu) * E, G));
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Reads word `word` of the line as a real; on failure the reason goes to `problem`.
+bool WordNumber(const std::string& line, const char* keyword, int word, Extended& value,
+                std::string& problem) {
+    const std::string text = ExtractWord(line, word);
+    if (text.empty()) {
+        problem = Quoted(keyword) + ": value " + std::to_string(word - 1) + " is missing";
+        return false;
+    }
+    if (core::ParseNumber(text, value) != 0) {
+        problem = Quoted(keyword) + ": value " + std::to_string(word - 1) + " " + Quoted(text) +
+                  " is not a number";
+        return false;
+    }
+    return true;
+}
+
+// Applies every keyword that the line holds (except "#NAME") to the entry. Returns
+// false with the reason when a number does not convert.
+bool ApplyLine(const std::string& line, OrientationsRec& entry, std::string& problem) {
+    if (Contains(line, "#CIJKL")) {
+        for (int n = 1; n <= 21; ++n)
+            if (!WordNumber(line, "#CIJKL", n + 1, entry.a[n], problem)) return false;
+        entry.Lr = core::ExpandCijkl(entry.a);
+    }
+    if (Contains(line, "#SYM")) {
+        const std::string text = ExtractWord(line, 2);
+        Integer sys = 0;
+        if (core::ParseInteger(text, sys) != 0) {
+            problem = "\"#SYM\": " + Quoted(text) + " is not a whole number";
+            return false;
+        }
+        // The class indexes the crystal symmetry list of the window.
+        if (sys < 0 || sys > 10) {
+            problem = "\"#SYM\": " + text + " is not a crystal symmetry class (0 to 10)";
+            return false;
+        }
+        entry.Cryst.SYS = sys;
+    }
+    if (Contains(line, "#CRYST")) {
+        CrystalData& c = entry.Cryst;
+        Extended* cell[] = {&c.a, &c.b, &c.c, &c.alpha, &c.beta, &c.gamma};
+        for (int n = 0; n < 6; ++n)
+            if (!WordNumber(line, "#CRYST", n + 2, *cell[n], problem)) return false;
+        c.alpha *= DegToRad;
+        c.beta *= DegToRad;
+        c.gamma *= DegToRad;
+    }
+    if (Contains(line, "#EPKG")) {
+        Extended* values[] = {&entry.E, &entry.nu, &entry.K, &entry.G};
+        for (int n = 0; n < 4; ++n)
+            if (!WordNumber(line, "#EPKG", n + 2, *values[n], problem)) return false;
+        entry.L = IsotropicStiffness(entry.E, entry.nu, entry.G);
+    }
+    const char* refs[] = {"#REF1", "#REF2", "#REF3"};
+    for (int r = 0; r < 3; ++r)
+        if (Contains(line, refs[r])) entry.Reference[r] = line.size() > 5 ? line.substr(5) : "";
+    return true;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+void InitMaterialRec(OrientationsRec& entry) {
+    entry = OrientationsRec{};
+    entry.AxisLength = {1, 1, 1};
+    entry.hkl = Tensor1{{1, 1, 1}};
+    entry.Cryst.a = entry.Cryst.b = entry.Cryst.c = 1;
+    entry.Cryst.alpha = entry.Cryst.beta = entry.Cryst.gamma = std::numbers::pi_v<Extended> / 2;
+    entry.weight = 1;
+    entry.HKLODFNUMP = 144;
+}
+
+void SetDefaultMaterial(OrientationsRec& record) {
+    record.Name = "iron";
+    record.Lr = core::ExpandCijkl(CubicConstants(237, 141, 116));
+    record.L = core::ExpandCijkl(CubicConstants(282.7L, 118.3L, 82.2L));
+    record.hkl = Tensor1{{2, 1, 1}};
+    CrystalData& c = record.Cryst;
+    c.a = c.b = c.c = 2.866L;
+    c.alpha = c.beta = c.gamma = 90 * DegToRad;
+    c.SYS = 1;
+    crystallography::BuildCrystalData(c);
+    crystallography::PlaneNormalAngles(c, record.hkl(1), record.hkl(2), record.hkl(3),
+                                       record.CrystPolAngles.phi, record.CrystPolAngles.psi);
+    record.SYMMETRY = 0;
+    record.E = 212.6L;
+    record.G = 82.2L;
+    record.nu = 0.295L;
+    record.K = 173;
+    record.M = record.L;
+    core::InvertTensor(record.M, record.SYMMETRY);
+    record.AxisLength = {1, 1, 1};
+    // Eshelby tensor of a sphere in an isotropic matrix of Poisson ratio nu
+    // (Eshelby 1957; Mura 1987, eq. 11.21), held inverted in W.
+    const Extended nu = record.nu;
+    const Extended f = 15 * (1 - nu);
+    record.W =
+        core::ExpandCijkl(CubicConstants((7 - 5 * nu) / f, (5 * nu - 1) / f, (4 - 5 * nu) / f));
+    core::InvertTensor(record.W, record.SYMMETRY);
+}
+
+void FreeMaterialList(ORTN_Array& MaterialList) {
+    SetMaterialListLength(MaterialList, 0);
+}
+
+void SetMaterialListLength(ORTN_Array& MaterialList, std::size_t n) {
+    const std::size_t old = MaterialList.size();
+    for (std::size_t i = n; i < old; ++i) {
+        delete MaterialList[i];
+        MaterialList[i] = nullptr;
+    }
+    MaterialList.SetLength(n);
+    for (std::size_t i = old; i < n; ++i)
+        MaterialList[i] = nullptr;
+}
+
+Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialDBStatus* status) {
+    MaterialDBStatus local;
+    MaterialDBStatus& st = status ? *status : local;
+    st = MaterialDBStatus{};
+    SetMaterialListLength(MaterialList, std::min<std::size_t>(MaterialList.size(), 1));
+
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        st.FileMissing = true;
+        st.Problem = "there is no such file";
+        return -1;
+    }
+    if (fs::is_directory(path, ec)) {
+        st.Problem = "it is a folder, not a file";
+        return -1;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        st.Problem = "it cannot be opened: " + ErrnoText();
+        return -1;
+    }
+
+    Integer k = -1;
+    // The record that the current entry replaced at its index (only entry 0 can), put
+    // back when that entry turns out damaged.
+    std::unique_ptr<OrientationsRec> displaced;
+    auto dropDamagedEntry = [&] {
+        delete MaterialList[k];
+        MaterialList[k] = displaced.release();
+        if (!MaterialList[k]) SetMaterialListLength(MaterialList, static_cast<std::size_t>(k));
+    };
+
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (Contains(line, "#NAME")) {
+            ++k;
+            SetMaterialListLength(MaterialList, static_cast<std::size_t>(k) + 1);
+            displaced.reset(MaterialList[k]);
+            MaterialList[k] = new OrientationsRec;
+            InitMaterialRec(*MaterialList[k]);
+            const auto first = line.find('"');
+            const auto second = first == std::string::npos ? first : line.find('"', first + 1);
+            if (second != std::string::npos)
+                MaterialList[k]->Name = line.substr(first + 1, second - first - 1);
+        }
+        if (k < 0) continue; // no entry yet to hold the line
+        std::string problem;
+        if (!ApplyLine(line, *MaterialList[k], problem)) {
+            dropDamagedEntry();
+            st.Line = lineNo;
+            st.Problem = problem;
+            return -1;
+        }
+    }
+    if (in.bad()) {
+        if (k >= 0) dropDamagedEntry();
+        st.Line = lineNo + 1;
+        st.Problem = "it cannot be read: " + ErrnoText();
+        return -1;
+    }
+    if (k < 0) st.Problem = "it holds no material (no \"#NAME\" line)";
+    return k;
+}
+
+std::string FormatMaterialEntry(const OrientationsRec& entry) {
+    std::string s = "#NAME \"" + entry.Name + "\"\n#CIJKL ";
+    for (int n = 1; n <= 21; ++n)
+        s += FormatWidth(entry.a[n], 8, 3) + " ";
+    const CrystalData& c = entry.Cryst;
+    const Extended cell[] = {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+    s += "\n#CRYST ";
+    for (int n = 0; n < 6; ++n) {
+        if (n > 0) s += ' ';
+        s += FormatWidth(cell[n], 8, 5);
+    }
+    s += "\n#SYM " + core::FormatIntWidth(c.SYS, 3);
+    const Extended epkg[] = {entry.E, entry.nu, entry.K, entry.G};
+    s += "\n#EPKG ";
+    for (int n = 0; n < 4; ++n) {
+        if (n > 0) s += ' ';
+        s += FormatWidth(epkg[n], 8, 3);
+    }
+    s += "\n";
+    for (int r = 0; r < 3; ++r)
+        s += "#REF" + std::to_string(r + 1) + " " + entry.Reference[r] + "\n";
+    return s + "\n";
+}
+
+std::string CheckMaterialEntry(const OrientationsRec& entry) {
+    if (entry.Name.find('"') != std::string::npos)
+        return "the name " + Quoted(entry.Name) + " holds a double quote";
+    const std::string* texts[] = {&entry.Name, &entry.Reference[0], &entry.Reference[1],
+                                  &entry.Reference[2]};
+    for (const std::string* t : texts) {
+        if (t->find_first_of("\r\n") != std::string::npos)
+            return "the text " + Quoted(*t) + " holds a line break";
+        for (const char* keyword : MaterialKeywords)
+            if (Contains(*t, keyword))
+                return "the text " + Quoted(*t) + " holds the keyword " + keyword;
+    }
+    if (entry.Cryst.SYS < 0 || entry.Cryst.SYS > 10)
+        return "the crystal symmetry class " + std::to_string(entry.Cryst.SYS) + " does not exist";
+    const CrystalData& c = entry.Cryst;
+    bool finite = std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) &&
+                  std::isfinite(c.alpha) && std::isfinite(c.beta) && std::isfinite(c.gamma) &&
+                  std::isfinite(entry.E) && std::isfinite(entry.nu) && std::isfinite(entry.K) &&
+                  std::isfinite(entry.G);
+    for (int n = 1; n <= 21; ++n)
+        finite = finite && std::isfinite(entry.a[n]);
+    if (!finite) return "a value is not a finite number";
+    return {};
+}
+
+bool AppendMaterialDB(const ORTN_Array& MaterialList, Integer index, const fs::path& path,
+                      std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
+    err.clear();
+    if (index < 0 || static_cast<std::size_t>(index) >= MaterialList.size() ||
+        !MaterialList[index]) {
+        err = "there is no material " + std::to_string(index) + " to store";
+        return false;
+    }
+    std::error_code ec;
+    // Write through a link to the file it names, not over the link.
+    const fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+    if (ec || !fs::is_regular_file(target, ec)) {
+        err = "the file " + path.string() + " does not exist";
+        return false;
+    }
+    const OrientationsRec& entry = *MaterialList[index];
+    if (std::string bad = CheckMaterialEntry(entry); !bad.empty()) {
+        err = bad + ", which the database cannot store";
+        return false;
+    }
+    std::string contents;
+    if (!ReadWholeFile(target, contents, err)) {
+        err = "the file " + path.string() + " " + err;
+        return false;
+    }
+    // An entry must begin on a line of its own, or its "#NAME" would join the last line.
+    if (!contents.empty() && contents.back() != '\n') contents += '\n';
+    contents += FormatMaterialEntry(entry);
+    if (!ReplaceFileContents(target, contents, err)) {
+        err = "the file " + path.string() + " was not changed: " + err;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kelvara::files
