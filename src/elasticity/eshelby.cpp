@@ -1,0 +1,97 @@
+#include "elasticity/eshelby.hpp"
+
+#include <array>
+
+#include "core/quadrature.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "elasticity/cij_fields.hpp"
+#include "elasticity/polarization_integrand.hpp"
+#include "elasticity/symmetry_classes.hpp"
+
+namespace kelvara::elasticity {
+
+namespace {
+
+// Fills the components of P that class cls ties to integrated ones (P2222 = P1111,
+// P2233 = P1133, P2323 = P1313 for class 2) before the symmetrisation, which would
+// otherwise average a computed component with an uncomputed zero.
+void CompleteComponents(FloatVec& p, std::array<bool, CijCount + 1>& known, int cls) {
+    for (const CijEquality& e : CijEqualities(cls)) {
+        if (known[e.source] && !known[e.target]) {
+            p[e.target] = e.sign * p[e.source];
+            known[e.target] = true;
+        } else if (known[e.target] && !known[e.source]) {
+            p[e.source] = e.sign * p[e.target];
+            known[e.source] = true;
+        }
+    }
+}
+
+} // namespace
+
+bool IsNonSpherical(const EllipsoidAxisLength& axes) {
+    return !(axes.a == axes.b && axes.c == axes.a);
+}
+
+Tensor4 SphereEshelby(const Tensor4& L) {
+    const Extended e = (L(1, 1, 1, 1) + L(2, 2, 2, 2) + L(3, 3, 3, 3)) / 3;
+    const Extended l = (L(1, 1, 2, 2) + L(2, 2, 3, 3) + L(1, 1, 3, 3)) / 3;
+    const Extended bulk = (2 * l + e) / 3;
+    const Extended shear = (e - l) / 2;
+    const Extended alpha = bulk / (bulk + 4 * shear / 3);
+    const Extended beta = (3 - alpha) / 5;
+    Tensor4 s;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            for (int k = 1; k <= 3; ++k)
+                for (int m = 1; m <= 3; ++m)
+                    s(i, j, k, m) = beta / 2 * ((i == k && j == m) + (i == m && j == k)) +
+                                    (alpha - beta) / 3 * (i == j && k == m);
+    return s;
+}
+
+void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*mode*/,
+                       int maxSteps, const EllipsoidAxisLength& axes) {
+    if (cls == 0) {
+        S = SphereEshelby(L);
+        // The closed form leaves no polarization tensor; P := S : L^-1 keeps S = P : L,
+        // which the weighted-grain self-consistent residual relies on.
+        Tensor4 compliance = L;
+        core::InvertTensor(compliance, 10);
+        P = core::TensorContract(S, compliance);
+        return;
+    }
+    const PolarizationKernel kernel(axes, L);
+    FloatVec p;
+    std::array<bool, CijCount + 1> known{};
+    for (int n : IndependentComponents(cls)) {
+        int i = 0, j = 0, k = 0, l = 0;
+        core::CijklIndices(n, i, j, k, l);
+        p[n] = core::SphereIntegral(
+            [&kernel, i, j, k, l](Extended phi, Extended theta) {
+                return kernel(i, j, k, l, phi, theta);
+            },
+            EshelbyTolerance, maxSteps);
+        known[n] = true;
+    }
+    CompleteComponents(p, known, cls);
+    P = core::ExpandCijkl(p);
+    SymmetrizeTensor(P, cls);
+    S = core::TensorContract(P, L);
+}
+
+void UpdateEshelby(OrientationsRec& rec) {
+    const int cls = IsNonSpherical(rec.AxisLength) ? 7 : rec.SYMMETRY;
+    CalcEshelbyTensor(rec.S, rec.L, rec.P, cls, rec.IntegralMode, EshelbyMaxSteps, rec.AxisLength);
+    rec.W = rec.S;
+    rec.M = rec.L;
+    rec.Mr = rec.Lr;
+    core::InvertTensor(rec.W, cls);
+    core::InvertTensor(rec.M, rec.SYMMETRY);
+    core::InvertTensor(rec.Mr, rec.Cryst.SYS);
+    rec.Q = core::TensorContract(rec.L, core::TensorAddScaled(core::IdentityTensor4, rec.S, -1));
+}
+
+} // namespace kelvara::elasticity

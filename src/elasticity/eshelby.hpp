@@ -1,0 +1,41 @@
+// Eshelby tensor S of an ellipsoidal grain in the aggregate ("matrix") of stiffness
+// L, with its inverse W, the polarization tensor P (S = P : L) and Q = L : (I - S).
+// A sphere in an isotropic aggregate has a closed form (Eshelby 1957); every other
+// case integrates P over the unit sphere (Mura 1987).
+#pragma once
+
+#include "core/declare.hpp"
+
+namespace kelvara::elasticity {
+
+// Relative tolerance and step limit of both levels of the sphere integration.
+inline constexpr Extended EshelbyTolerance = 1.0e-5L;
+inline constexpr int EshelbyMaxSteps = 50;
+
+// False exactly when a = b and c = a (exact comparison): (1, 1, 1) and (2, 2, 2) are
+// spheres, (1, 1, 1.0000001) is not.
+bool IsNonSpherical(const EllipsoidAxisLength& axes);
+
+// The Eshelby tensor of a sphere in the isotropic part of L: with e the mean of
+// L1111, L2222, L3333 and l that of L1122, L2233, L1133, K = (2l + e)/3,
+// G = (e - l)/2, alpha = K/(K + 4G/3), beta = (3 - alpha)/5:
+// S_ijkl = beta/2 (d_ik d_jl + d_il d_jk) + (alpha - beta)/3 d_ij d_kl.
+Tensor4 SphereEshelby(const Tensor4& L);
+
+// The Eshelby tensor S (and P) of the shape `axes` in L for one calculation class:
+// class 0 is the closed form of a sphere, with P := S : L^-1 so that S = P : L holds
+// as in every other class; classes 2, 7, 9, 10 (and any other) integrate the
+// independent components of P with SphereIntegral (tolerance EshelbyTolerance,
+// maxSteps steps per level), complete the components the class relates to them,
+// symmetrise P in the class and set S := P : L. Only the adaptive Gauss-Legendre
+// scheme exists, whatever `mode` says.
+void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int mode, int maxSteps,
+                       const EllipsoidAxisLength& axes);
+
+// Recomputes S, W = S^-1, P, Q, M = L^-1 (method SYMMETRY) and Mr = Lr^-1 (method
+// Cryst.SYS) of the record from AxisLength, L, Lr, SYMMETRY and Cryst.SYS. The
+// calculation class is 7 for a non-spherical grain (ellipsoid axes along x, y, z),
+// otherwise SYMMETRY.
+void UpdateEshelby(OrientationsRec& rec);
+
+} // namespace kelvara::elasticity

@@ -1,0 +1,98 @@
+#include "elasticity/isotropic_dec.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/plane_normal.hpp"
+#include "elasticity/interaction_model.hpp"
+
+namespace kelvara::elasticity {
+
+namespace {
+
+Tensor4 VoigtCompliance(const Tensor4& Lr) {
+    Tensor4 a = Lr;
+    core::IsotropicAverage(a);
+    core::InvertTensor(a, 0);
+    return a;
+}
+
+} // namespace
+
+void DecFromCompliance(const Tensor4& A, const Tensor1& n, Extended& s1, Extended& s2) {
+    Extended hydrostatic = 0; // sum n_i n_j d_kl A_ijkl
+    Extended uniaxial = 0;    // sum n_i n_j n_k n_l A_ijkl
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const Extended nn = n(i) * n(j);
+            for (int k = 1; k <= 3; ++k) {
+                hydrostatic += nn * A(i, j, k, k);
+                for (int l = 1; l <= 3; ++l)
+                    uniaxial += nn * n(k) * n(l) * A(i, j, k, l);
+            }
+        }
+    s1 = (hydrostatic - uniaxial) / 2;
+    s2 = (3 * uniaxial - hydrostatic) / 2;
+}
+
+std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Integer code) {
+    switch (code) {
+    case model::Voigt:
+        return VoigtCompliance(rec.Lr);
+    case model::Reuss:
+        return rec.Mr;
+    case model::Hill: {
+        Tensor4 a = core::TensorAddScaled(VoigtCompliance(rec.Lr), rec.Mr, 1);
+        core::TensorScale(a, 0.5L);
+        return a;
+    }
+    case model::Kroener:
+    case model::InverseKroener: {
+        const Tensor4 dC = core::TensorAddScaled(rec.Lr, rec.L, -1);
+        Tensor4 xInv = core::TensorAddScaled(dC, core::TensorContract(rec.L, rec.W), 1);
+        core::InvertTensor(xInv, 11);
+        if (code == model::Kroener)
+            return core::TensorAddScaled(
+                rec.M, core::TensorContract(core::TensorContract(xInv, dC), rec.M), -1);
+        Tensor4 a = core::TensorAddScaled(
+            rec.Lr, core::TensorContract(rec.Lr, core::TensorContract(xInv, dC)), -1);
+        core::InvertTensor(a, 11);
+        return a;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+DecResult CalcIsotropicDEC(OrientationsRec& rec, FloatVec& v, Integer code) {
+    const std::optional<Tensor4> a = IsotropicGrainCompliance(rec, code);
+    Extended phi = 0, psi = 0;
+    const bool hasNormal =
+        crystallography::PlaneNormalAngles(rec.Cryst, rec.hkl(1), rec.hkl(2), rec.hkl(3), phi, psi);
+    if (!a || !hasNormal) {
+        const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+        rec.s1 = nan;
+        rec.s2 = nan;
+        v[0] = 0;
+        for (int n = 1; n <= 21; ++n)
+            v[n] = nan;
+        if (!a)
+            return {DecStatus::ModelNotAvailable, "The grain-interaction model " + ModelName(code) +
+                                                      " is not available for the DECs of an "
+                                                      "untextured sample!"};
+        return {DecStatus::NoPlaneNormal, "The reflection has no lattice plane normal in this "
+                                          "cell!"};
+    }
+    rec.AxisLength = {1, 1, 1};
+    rec.SamplePolAngles = {0, 0};
+    rec.CrystPolAngles = {phi, psi};
+    const Tensor1 n{{std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi), std::cos(psi)}};
+    DecFromCompliance(*a, n, rec.s1, rec.s2);
+    v = core::PackCijkl(*a);
+    return {};
+}
+
+} // namespace kelvara::elasticity

@@ -1,0 +1,91 @@
+#include "elasticity/macro_constants.hpp"
+
+#include <array>
+#include <memory>
+
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "elasticity/eshelby.hpp"
+#include "elasticity/interaction_model.hpp"
+#include "elasticity/newton_solve.hpp"
+
+namespace kelvara::elasticity {
+
+namespace {
+
+constexpr Extended NewtonTolerance = 1.0e-10L;
+
+// F(x) = L - [IsotropicAverage(X^-1)]^-1 : S with L = expansion of x and
+// X = Lr + L : W - L: zero when the mean grain strain equals the aggregate strain.
+void KroenerResidual(const OrientationsRec& rec, const FloatVec& x, FloatVec& F) {
+    const Tensor4 L = core::ExpandCijkl(x);
+    Tensor4 X = core::TensorAddScaled(
+        core::TensorAddScaled(rec.Lr, core::TensorContract(L, rec.W), 1), L, -1);
+    core::InvertTensor(X, 10);
+    core::IsotropicAverage(X);
+    core::InvertTensor(X, 0);
+    F = core::PackCijkl(core::TensorAddScaled(L, core::TensorContract(X, rec.S), -1));
+}
+
+MacroConstResult KroenerSolution(const OrientationsRec& ortn, FloatVec& v) {
+    auto rec = std::make_unique<OrientationsRec>();
+    CopyOrientationsScalars(ortn, *rec);
+    rec->AxisLength = {1, 1, 1};
+    rec->SYMMETRY = 0;
+    rec->Iter = 2;
+    static constexpr std::array<int, 2> components = {1, 4}; // C1111, C1122
+    MacroConstResult result;
+    for (int pass = 1; pass <= KroenerMaxPasses; ++pass) {
+        rec->L = core::ExpandCijkl(v);
+        core::IsotropicAverage(rec->L);
+        UpdateEshelby(*rec);
+        result.passes = pass;
+        result.error =
+            NewtonSolve(v, components, rec->Iter, NewtonTolerance, NewtonTolerance, rec->SYMMETRY,
+                        [&rec](const FloatVec& x, FloatVec& F) { KroenerResidual(*rec, x, F); });
+        if (result.error < KroenerPassThreshold) break;
+    }
+    return result;
+}
+
+} // namespace
+
+MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer modelCode) {
+    ortn.Lr = core::ExpandCijkl(v);
+    if (modelCode == model::Reuss) {
+        Tensor4 t = ortn.Lr;
+        core::InvertTensor(t, ortn.Cryst.SYS);
+        core::IsotropicAverage(t);
+        core::InvertTensor(t, 0);
+        v = core::PackCijkl(t);
+        return {};
+    }
+    if (modelCode == model::Voigt || modelCode == model::ModifiedVoigt) {
+        Tensor4 t = ortn.Lr;
+        core::IsotropicAverage(t);
+        v = core::PackCijkl(t);
+        return {};
+    }
+    return KroenerSolution(ortn, v);
+}
+
+IsotropicModuli AggregateModuli(const FloatVec& v) {
+    IsotropicModuli m;
+    m.K = (v[1] + 2 * v[4]) / 3;
+    m.G = v[7];
+    m.E = 9 * m.K * m.G / (3 * m.K + m.G);
+    m.nu = (3 * m.K - 2 * m.G) / (2 * (3 * m.K + m.G));
+    return m;
+}
+
+Tensor4 IsotropicStiffness(Extended E, Extended nu) {
+    const Extended d = (1 - 2 * nu) * (1 + nu);
+    FloatVec v;
+    v[1] = v[16] = v[21] = (1 - nu) * E / d;
+    v[4] = v[6] = v[18] = nu * E / d;
+    v[7] = v[12] = v[19] = (v[1] - v[4]) / 2;
+    return core::ExpandCijkl(v);
+}
+
+} // namespace kelvara::elasticity
