@@ -69,7 +69,11 @@ std::optional<EquivalentAngles> EquivalentInRegion(Integer crystalClass, Integer
         // C (g S) equals (C g) S.
         const Tensor2 gS = core::MatMul3(g, S);
         for (const Tensor2& C : crystalOps) {
-            const EulerAnglesRec e = EulerFromMatrix(core::MatMul3(C, gS));
+            const Tensor2 candidate = core::MatMul3(C, gS);
+            // PHI alone, as EulerFromMatrix finds it, rejects about half the candidates
+            // before the two azimuths are computed.
+            if (mP < EulerPHI(candidate) - kSlack) continue;
+            const EulerAnglesRec e = EulerFromMatrix(candidate);
             if (m1 >= e.phi1 - kSlack && mP >= e.phi - kSlack && m2 >= e.phi2 - kSlack)
                 return InDegrees(e);
         }

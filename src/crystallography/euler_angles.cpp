@@ -44,6 +44,10 @@ Extended Tidy(Extended x) {
 
 } // namespace
 
+Extended EulerPHI(const Tensor2& g) {
+    return Tidy(ArcCosine(g(3, 3)));
+}
+
 EulerAnglesRec EulerFromMatrix(const Tensor2& g) {
     EulerAnglesRec e;
     e.phi = ArcCosine(g(3, 3));

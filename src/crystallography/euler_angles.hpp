@@ -21,4 +21,8 @@ Tensor2 InverseEulerMatrix(Extended phi1, Extended PHI, Extended phi2);
 // matrix that is not a rotation gives angles without NaN but without meaning.
 EulerAnglesRec EulerFromMatrix(const Tensor2& g);
 
+// PHI of EulerFromMatrix alone (arc cosine of g33, 0 below 1e-10), for searches that
+// reject on PHI before computing the azimuths.
+Extended EulerPHI(const Tensor2& g);
+
 } // namespace kelvara::crystallography

@@ -51,6 +51,7 @@ TEST(EulerFromMatrix, RoundTripReproducesTheMatrixAndStaysInRange) {
                 // Angles come from quotients of entries by sin PHI (>= 0.26 here off the
                 // poles): a few rounding errors each.
                 EXPECT_LT(MaxDiff(EulerMatrix(e), g), 4 * kTol);
+                EXPECT_EQ(EulerPHI(g), e.phi);
                 EXPECT_GE(e.phi1, 0);
                 EXPECT_LT(e.phi1, 2 * Pi);
                 EXPECT_GE(e.phi2, 0);
