@@ -26,18 +26,23 @@ std::string Memo::Text() const {
     return text;
 }
 
-void Memo::SetText(const std::string& text) {
-    // As a list of lines: a line break at the very end starts no further line.
-    lines_.clear();
+std::vector<std::string> SplitMemoText(const std::string& text) {
+    // A line break at the very end starts no further line.
+    std::vector<std::string> lines;
     std::string::size_type start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? end : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
+        lines.push_back(line);
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return lines;
+}
+
+void Memo::SetText(const std::string& text) {
+    lines_ = SplitMemoText(text);
     Touch();
 }
 

@@ -8,6 +8,9 @@
 
 namespace kelvara::forms {
 
+// The lines of a text as a memo keeps them (see Memo::SetText).
+std::vector<std::string> SplitMemoText(const std::string& text);
+
 class Memo : public Control {
 public:
     using Control::Control;

@@ -168,6 +168,15 @@ void TextGrid::UserSelectRange(const GridRect& rect) {
     }
 }
 
+void TextGrid::UserDragTo(int col, int row) {
+    if (!options_.RangeSelect || col < fixedCols_ || row < fixedRows_ || col >= colCount_ ||
+        row >= rowCount_)
+        return;
+    selection_ = {std::min(col, col_), std::min(row, row_), std::max(col, col_),
+                  std::max(row, row_)};
+    Touch();
+}
+
 void TextGrid::UserEditCell(int col, int row, const std::string& text) {
     if (col != col_ || row != row_) MoveTo(col, row);
     if (col != col_ || row != row_) return;

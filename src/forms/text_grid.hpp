@@ -94,6 +94,9 @@ public:
     // cell selection of (left, top), then the selection spans the rectangle
     // with the current cell at (left, top).
     void UserSelectRange(const GridRect& rect);
+    // The user drags the mouse, button held, over cell (col, row) after a press:
+    // the selection spans the current cell and (col, row); no event.
+    void UserDragTo(int col, int row);
     // The user types `text` into cell (col, row): the cell is selected if it is
     // not current, its text replaced, then OnSetEditText.
     void UserEditCell(int col, int row, const std::string& text);

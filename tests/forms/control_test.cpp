@@ -116,6 +116,21 @@ TEST_F(ControlTest, MovingTheCurrentCellIsACellSelectionThatMayBeRefused) {
     EXPECT_EQ(g.Row(), 3);
 }
 
+TEST_F(ControlTest, DraggingSpansFromThePressedCellWhichStaysCurrent) {
+    TextGrid& g = form.Grid;
+    g.UserMouseDown(3, 3);
+    g.UserDragTo(1, 2);
+    EXPECT_EQ(g.Selection(), (GridRect{1, 2, 3, 3}));
+    EXPECT_EQ(g.Col(), 3);
+    EXPECT_EQ(g.Row(), 3);
+    g.UserDragTo(0, 0); // title cells are not selected
+    EXPECT_EQ(g.Selection(), (GridRect{1, 2, 3, 3}));
+    g.SetOptions({true, false, true, true});
+    g.UserDragTo(3, 1);
+    EXPECT_EQ(g.Selection(), (GridRect{1, 2, 3, 3}))
+        << "without range selection a drag selects nothing";
+}
+
 TEST_F(ControlTest, MemoTextSplitsIntoLines) {
     struct Case {
         const char* text;
