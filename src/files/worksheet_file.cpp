@@ -1,0 +1,107 @@
+#include "files/worksheet_file.hpp"
+
+#include <algorithm>
+
+#include "core/io_ops.hpp"
+#include "files/replace_file.hpp"
+#include "files/text_lines.hpp"
+
+namespace kelvara::files {
+
+namespace {
+
+const std::string EmptyCell;
+
+bool IsBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
+const std::string& WorksheetTable::Cells(int col, int row) const {
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return EmptyCell;
+    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+}
+
+void WorksheetTable::SetCells(int col, int row, const std::string& text) {
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+    cells_[static_cast<std::size_t>(row) * colCount_ + col] = text;
+}
+
+void WorksheetTable::Resize(int colCount, int rowCount) {
+    colCount = std::max(colCount, 0);
+    rowCount = std::max(rowCount, 0);
+    std::vector<std::string> cells(static_cast<std::size_t>(colCount) * rowCount);
+    for (int r = 0; r < std::min(rowCount, rowCount_); ++r)
+        for (int c = 0; c < std::min(colCount, colCount_); ++c)
+            cells[static_cast<std::size_t>(r) * colCount + c] =
+                std::move(cells_[static_cast<std::size_t>(r) * colCount_ + c]);
+    cells_ = std::move(cells);
+    colCount_ = colCount;
+    rowCount_ = rowCount;
+}
+
+bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& flags,
+                       WorksheetTable& table, std::string& error) {
+    std::string text;
+    for (bool f : flags)
+        text += f ? "1 " : "0 ";
+    text += '\n';
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColCount(); ++c) {
+            if (table.Cells(c, r).empty()) table.SetCells(c, r, " ");
+            text += table.Cells(c, r);
+            text += '\t';
+        }
+        text += '\n';
+    }
+    // The row just past the grid.
+    for (int c = 0; c < table.ColCount(); ++c)
+        text += " \t";
+    text += '\n';
+    std::string reason;
+    if (!ReplaceFileContents(path, text, reason)) {
+        error = "The worksheet was not saved: " + reason;
+        return false;
+    }
+    return true;
+}
+
+WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, WorksheetTable& table) {
+    WorksheetLoadResult result;
+    std::string contents, reason;
+    if (!ReadWholeFile(path, contents, reason)) {
+        result.message = path.string() + " " + reason;
+        return result;
+    }
+    std::vector<std::string> lines = SplitLines(contents);
+    // Missing lines read as empty texts.
+    while (lines.size() < 2)
+        lines.emplace_back();
+
+    for (int k = 0; k < 8; ++k)
+        result.flags[k] = core::ExtractWord(lines[0], k + 1) == "1";
+    const std::string& header = lines[1];
+    if (header.find("F11") == std::string::npos && header.find("S1") == std::string::npos) {
+        result.status = WorksheetLoadStatus::HeaderMissing;
+        result.message = "Header line is missing.";
+        return result;
+    }
+    result.status = WorksheetLoadStatus::Loaded;
+    result.useFij = header.find("F11") != std::string::npos;
+
+    // Grid rows from the header on; Save ends the file with a line of blanks, which
+    // is not a row. A last line with data (a file from another program) is kept.
+    std::size_t end = lines.size();
+    if (end > 2 && IsBlankLine(lines[end - 1])) --end;
+    const int rows = static_cast<int>(end) - 1;
+
+    table.SetColCount(result.useFij ? 34 : 28);
+    if (table.RowCount() < rows) table.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < table.ColCount(); ++c)
+            table.SetCells(c, r, core::ExtractTabField(lines[r + 1], c + 1));
+    return result;
+}
+
+} // namespace kelvara::files

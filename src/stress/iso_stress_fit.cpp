@@ -1,0 +1,289 @@
+#include "stress/iso_stress_fit.hpp"
+
+#include <cmath>
+
+#include "core/number_format.hpp"
+
+namespace kelvara::stress {
+
+namespace {
+
+constexpr Extended DegToRad = 3.14159265358979323846264338327950288L / 180;
+
+// Fit points of a dataset: with d0 fixed the strain against d0 + shift, otherwise d.
+std::vector<FitPoint> DatasetPoints(const std::vector<StressMeasurement>& measurements,
+                                    const StressFitSettings& settings, int d0Shift) {
+    const bool d0Fixed = settings.fixed[7];
+    std::vector<FitPoint> points;
+    points.reserve(measurements.size());
+    for (const StressMeasurement& m : measurements) {
+        FitPoint pt;
+        pt.F = m.F;
+        Extended d = m.d;
+        if (settings.subtractEps0) d -= m.eps0 * m.d0;
+        if (d0Fixed) {
+            const Extended reference = m.d0 + d0Shift * m.d0Sigma;
+            pt.x = 1;
+            pt.y = (d - reference) / reference;
+            pt.sigma = m.dSigma / m.d0;
+        } else {
+            pt.x = m.d0;
+            pt.y = d;
+            pt.sigma = m.dSigma;
+        }
+        points.push_back(pt);
+    }
+    return points;
+}
+
+// The first reason why the dataset cannot be fitted, checked row by row.
+StressFitError CheckDataset(const std::vector<StressMeasurement>& measurements, bool d0Fixed,
+                            int mfit, int& position) {
+    for (std::size_t j = 0; j < measurements.size(); ++j) {
+        const StressMeasurement& m = measurements[j];
+        if (m.dSigma == 0) {
+            position = static_cast<int>(j) + 1;
+            return StressFitError::ZeroDSigma;
+        }
+        position = m.gridRow;
+        if (d0Fixed && m.d0Sigma == 0) return StressFitError::ZeroD0Sigma;
+        // A spacing of zero or less is no reference: the strains would divide by it
+        // (d0 fixed) or the stresses would drop out of the model (d0 free).
+        if (!(m.d0 > 0)) return StressFitError::D0NotPositive;
+        if (d0Fixed && !(m.d0 > std::fabs(m.d0Sigma))) return StressFitError::D0NotAboveSigma;
+    }
+    position = 0;
+    if (static_cast<int>(measurements.size()) < mfit) return StressFitError::TooFewMeasurements;
+    return StressFitError::None;
+}
+
+} // namespace
+
+Tensor2 IsoStressFactors(Extended S1, Extended S2, Extended phi, Extended psi) {
+    const Extended cphi = std::cos(phi), sphi = std::sin(phi);
+    const Extended cpsi = std::cos(psi), spsi = std::sin(psi);
+    const Extended sin2psi = spsi * spsi;
+    Tensor2 F;
+    F(1, 1) = S1 + S2 * cphi * cphi * sin2psi;
+    F(2, 2) = S1 + S2 * sphi * sphi * sin2psi;
+    F(3, 3) = S1 + S2 * cpsi * cpsi;
+    F(1, 2) = F(2, 1) = S2 * sin2psi * std::sin(2 * phi);
+    F(1, 3) = F(3, 1) = S2 * std::sin(2 * psi) * cphi;
+    F(2, 3) = F(3, 2) = S2 * std::sin(2 * psi) * sphi;
+    return F;
+}
+
+StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurements,
+                                  const StressFitSettings& settings,
+                                  const std::array<Extended, 7>& startStress) {
+    StressDatasetFit out;
+    out.d0Fixed = settings.fixed[7];
+    FitParameters p;
+    SetFitParameters(p, out.d0Fixed ? 6 : 7, settings.fixed);
+    out.ma = p.ma;
+    out.mfit = p.mfit;
+    out.error = CheckDataset(measurements, out.d0Fixed, p.mfit, out.errorPosition);
+    if (out.error != StressFitError::None) return out;
+
+    for (int j = 1; j <= 6; ++j)
+        p.a[j] = startStress[j] / StressOutputScale;
+    p.a[7] = out.d0Fixed ? 0 : measurements.front().d0;
+    FitParameters plus = p, minus = p;
+    SvdFitResult last;
+    if (out.d0Fixed) {
+        SvdFit(DatasetPoints(measurements, settings, +1), plus);
+        SvdFit(DatasetPoints(measurements, settings, -1), minus);
+    }
+    last = SvdFit(DatasetPoints(measurements, settings, 0), p);
+    out.covariance = SvdCovariance(last.v, last.w);
+    out.chisq = last.chisq;
+
+    for (int j = 1; j <= p.ma; ++j) {
+        const int par = p.ia[j];
+        const Extended spread = plus.a[par] - minus.a[par];
+        const Extended variance = j <= p.mfit ? out.covariance(j, j) : 0;
+        const Extended scale = par <= 6 ? StressOutputScale : 1;
+        out.value[j] = p.a[j] * (j <= 6 ? StressOutputScale : 1);
+        out.sigma[par] = std::sqrt(spread * spread / 4 + variance) * scale;
+    }
+
+    for (const StressMeasurement& m : measurements) {
+        const auto f = StressBasis(m.F, 1);
+        Extended strain = 0;
+        for (int j = 1; j <= 6; ++j)
+            strain += p.a[j] * f[j];
+        const Extended e = settings.subtractEps0 ? m.eps0 : 0;
+        out.dCalc.push_back(out.d0Fixed ? m.d0 * (1 + strain + e)
+                                        : p.a[7] * (1 + strain) + e * m.d0);
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> GroupDatasets(const std::vector<std::string>& labels, int n) {
+    std::vector<std::vector<int>> groups;
+    std::vector<bool> taken(n + 1, false);
+    for (int r = 1; r <= n; ++r) {
+        if (taken[r]) continue;
+        std::vector<int> group;
+        for (int s = r; s <= n; ++s)
+            if (!taken[s] && labels[s] == labels[r]) {
+                taken[s] = true;
+                group.push_back(s);
+            }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::string DatasetLabel(const std::string& labelCell) {
+    // Count characters, not bytes, so that a UTF-8 sequence is never cut.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < labelCell.size(); ++i) {
+        if ((static_cast<unsigned char>(labelCell[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == DatasetLabelLength) return labelCell.substr(0, i);
+    }
+    return labelCell;
+}
+
+StressResultTexts FormatStressResult(const StressDatasetResult& result) {
+    using core::FloatFormat;
+    using core::FloatToStrF;
+    const StressDatasetFit& fit = result.fit;
+    StressResultTexts t;
+    t.label = result.label;
+    for (int j = 0; j < 6; ++j) {
+        t.stress[j] = FloatToStrF(fit.value[j + 1], FloatFormat::Fixed, 7, 2);
+        t.stressSigma[j] = FloatToStrF(fit.sigma[j + 1], FloatFormat::Fixed, 7, 2);
+    }
+    if (!fit.d0Fixed) {
+        t.d0 = FloatToStrF(fit.value[7], FloatFormat::Fixed, 8, 6);
+        t.d0Sigma = FloatToStrF(fit.sigma[7], FloatFormat::Fixed, 8, 6);
+    }
+    t.chisq = FloatToStrF(fit.chisq, FloatFormat::Exponent, 3, 2);
+    for (Extended d : fit.dCalc)
+        t.dCalc.push_back(FloatToStrF(d, FloatFormat::Fixed, 7, 6));
+    return t;
+}
+
+namespace {
+
+// Sum of the parse error codes of the cells a measurement row must hold.
+int RowParseErrors(const WorksheetRowTexts& row, bool useFij) {
+    Extended v;
+    int sum = 0;
+    for (const std::string* cell : {&row.phi, &row.psi, &row.d, &row.dSigma, &row.d0, &row.d0Sigma})
+        sum += ParseCellNumber(*cell, v);
+    if (useFij) {
+        for (const std::string& cell : row.F)
+            sum += ParseCellNumber(cell, v);
+    } else {
+        // Without its constants a row would enter the fit with zero stress factors.
+        sum += ParseCellNumber(row.S1, v) + ParseCellNumber(row.S2, v);
+    }
+    return sum;
+}
+
+// The number of a cell, 0 when its first word is not a number.
+Extended CellValue(const std::string& cell) {
+    Extended v = 0;
+    return ParseCellNumber(cell, v) == 0 ? v : 0;
+}
+
+std::string FitErrorMessage(const StressDatasetFit& fit, const std::string& label, int m) {
+    const std::string pos = std::to_string(fit.errorPosition);
+    switch (fit.error) {
+    case StressFitError::ZeroDSigma:
+        return "D-spacing uncertainty is 0 at cell " + pos;
+    case StressFitError::ZeroD0Sigma:
+        return "D0 uncertainty is 0 at cell " + pos;
+    case StressFitError::D0NotPositive:
+        return "Dataset " + label + ": d0 at line " + pos + " must be larger than 0.";
+    case StressFitError::D0NotAboveSigma:
+        return "Dataset " + label + ": the fixed d0 at line " + pos +
+               " must be larger than its uncertainty.";
+    case StressFitError::TooFewMeasurements:
+        return "Dataset " + label + ": " + std::to_string(m) + " measurements are too few for " +
+               std::to_string(fit.mfit) + " free parameters.";
+    case StressFitError::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSettings& settings) {
+    StressEvaluation ev;
+    const auto& rows = sheet.rows;
+    const int rowCount = static_cast<int>(rows.size());
+    const WorksheetRowTexts blank{};
+
+    // The block: row 1, then every following row whose label starts with a number.
+    for (int r = 1;; ++r) {
+        const WorksheetRowTexts& row = r < rowCount ? rows[r] : blank;
+        Extended v;
+        const bool nextNumeric = r + 1 < rowCount && ParseCellNumber(rows[r + 1].label, v) == 0;
+        if (RowParseErrors(row, sheet.useFij) != 0) {
+            ev.message = "Fields are missing or have the wrong format at line " + std::to_string(r);
+            return ev;
+        }
+        ev.dataRows = r;
+        if (!nextNumeric) break;
+    }
+
+    std::vector<std::string> labels(ev.dataRows + 1);
+    for (int r = 1; r <= ev.dataRows; ++r)
+        labels[r] = rows[r].label;
+    const auto groups = GroupDatasets(labels, ev.dataRows);
+
+    for (std::size_t k = 1; k <= groups.size(); ++k) {
+        StressDatasetResult result;
+        result.resultRow = static_cast<int>(k);
+        result.rows = groups[k - 1];
+        result.label = DatasetLabel(rows[result.rows.front()].label);
+
+        std::vector<StressMeasurement> measurements;
+        for (int g : result.rows) {
+            const WorksheetRowTexts& row = rows[g];
+            StressMeasurement m;
+            m.gridRow = g;
+            m.d = CellValue(row.d);
+            m.dSigma = CellValue(row.dSigma);
+            m.d0 = CellValue(row.d0);
+            m.d0Sigma = CellValue(row.d0Sigma);
+            if (sheet.useFij) {
+                Extended f[6];
+                for (int i = 0; i < 6; ++i)
+                    f[i] = CellValue(row.F[i]);
+                m.F(1, 1) = f[0];
+                m.F(2, 2) = f[1];
+                m.F(3, 3) = f[2];
+                m.F(2, 3) = m.F(3, 2) = f[3];
+                m.F(1, 3) = m.F(3, 1) = f[4];
+                m.F(1, 2) = m.F(2, 1) = f[5];
+                m.eps0 = CellValue(row.eps0);
+            } else {
+                ev.decsRead = true;
+                ev.lastS1 = CellValue(row.S1);
+                ev.lastS2 = CellValue(row.S2);
+                m.F = IsoStressFactors(ev.lastS1, ev.lastS2, CellValue(row.phi) * DegToRad,
+                                       CellValue(row.psi) * DegToRad);
+            }
+            measurements.push_back(m);
+        }
+
+        std::array<Extended, 7> start{};
+        for (int j = 1; j <= 6; ++j)
+            start[j] = CellValue(rows[result.resultRow].stress[j - 1]);
+        result.fit = FitStressDataset(measurements, settings, start);
+        if (result.fit.error != StressFitError::None) {
+            ev.message =
+                FitErrorMessage(result.fit, result.label, static_cast<int>(measurements.size()));
+            return ev;
+        }
+        ev.datasets.push_back(std::move(result));
+    }
+    return ev;
+}
+
+} // namespace kelvara::stress

@@ -1,0 +1,110 @@
+// Residual stress and stress-free spacing d0 of measured datasets of lattice
+// spacings d(phi, psi) by weighted linear least squares (the sin^2 psi analysis
+// generalised to arbitrary stress factors; Hauk, Structural and Residual Stress
+// Analysis by Nondestructive Methods, 1997). Stress factors F are in MPa^-1*10^-6 and
+// carry the whole coefficient of each shear stress, so the lattice strain is
+// 1e-6 * (F11 s11 + F22 s22 + F33 s33 + F23 s23 + F13 s13 + F12 s12), s in MPa.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/declare.hpp"
+#include "stress/svd_fit.hpp"
+#include "stress/worksheet_rows.hpp"
+
+namespace kelvara::stress {
+
+// Stresses are fitted in units of 10^6 MPa so that F * stress is a strain.
+constexpr Extended StressOutputScale = 1.0e6L;
+// Labels of datasets are cut to this many characters.
+constexpr std::size_t DatasetLabelLength = 20;
+
+// Stress factors of an untextured polycrystal for the direction (phi, psi) in
+// radians from the diffraction elastic constants S1 and 1/2 S2.
+Tensor2 IsoStressFactors(Extended S1, Extended S2, Extended phi, Extended psi);
+
+// One measured spacing with its stress factors.
+struct StressMeasurement {
+    int gridRow = 0;
+    Extended d = 0, dSigma = 0;   // measured spacing and its uncertainty
+    Extended d0 = 0, d0Sigma = 0; // stress-free spacing of the row and its uncertainty
+    Tensor2 F;                    // symmetric; F(2,3) etc. hold the shear coefficients
+    Extended eps0 = 0;            // strain offset of the direction
+};
+
+// Parameters 1..7 = sig11, sig22, sig33, sig23, sig13, sig12, d0; true = held fixed.
+using StressFixFlags = std::array<bool, 8>;
+
+struct StressFitSettings {
+    StressFixFlags fixed{};
+    bool subtractEps0 = false;
+};
+
+enum class StressFitError {
+    None,
+    ZeroDSigma,        // errorPosition = position in the dataset (1..m)
+    ZeroD0Sigma,       // errorPosition = grid row; only when d0 is fixed
+    D0NotPositive,     // errorPosition = grid row
+    D0NotAboveSigma,   // errorPosition = grid row; d0 fixed and d0 <= |its uncertainty|
+    TooFewMeasurements // fewer measurements than free parameters
+};
+
+struct StressDatasetFit {
+    StressFitError error = StressFitError::None;
+    int errorPosition = 0;
+    bool d0Fixed = false;
+    int ma = 7, mfit = 0;
+    std::array<Extended, 8> value{}; // 1..6 stresses in MPa, 7 the fitted d0 (d0 free)
+    std::array<Extended, 8> sigma{}; // their uncertainties
+    Extended chisq = 0;              // of the last fit
+    FitMatrix covariance;            // of the free parameters (in ia order), fit units
+    std::vector<Extended> dCalc;     // back-calculated spacing of every measurement
+};
+
+// Fits one dataset. startStress[1..6] (MPa) are the values of the fixed stress
+// components. With d0 fixed the fit works on strains and is repeated with d0 -/+ its
+// uncertainty, whose spread enters the uncertainties; with d0 free it fits d.
+StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurements,
+                                  const StressFitSettings& settings,
+                                  const std::array<Extended, 7>& startStress);
+
+// Datasets of the rows 1..n: each row not yet taken opens a dataset of itself and
+// every later row with exactly the same label text (labels[r] for grid row r).
+std::vector<std::vector<int>> GroupDatasets(const std::vector<std::string>& labels, int n);
+
+// A dataset label as written to the result rows: at most DatasetLabelLength characters.
+std::string DatasetLabel(const std::string& labelCell);
+
+struct StressDatasetResult {
+    std::string label;
+    int resultRow = 0;     // grid row of the result cells (the dataset's number)
+    std::vector<int> rows; // grid rows of the measurements
+    StressDatasetFit fit;
+};
+
+// The cell texts of a dataset's results.
+struct StressResultTexts {
+    std::string label;
+    std::array<std::string, 6> stress, stressSigma;
+    std::string d0, d0Sigma; // empty when d0 was fixed
+    std::string chisq;
+    std::vector<std::string> dCalc; // per measurement, in the order of rows
+};
+StressResultTexts FormatStressResult(const StressDatasetResult& result);
+
+struct StressEvaluation {
+    int dataRows = 0;                          // rows of the scanned block
+    std::vector<StressDatasetResult> datasets; // every dataset evaluated, in order
+    std::string message;                       // why the evaluation stopped; empty if it did not
+    bool decsRead = false;                     // DEC layout: S1, 1/2 S2 of the last row read
+    Extended lastS1 = 0, lastS2 = 0;
+};
+
+// Scans the worksheet for its block of measurements, groups them into datasets by
+// their labels and fits every dataset in turn. Stops at the first dataset that
+// cannot be fitted, keeping the datasets before it.
+StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSettings& settings);
+
+} // namespace kelvara::stress
