@@ -1,0 +1,76 @@
+// popLA pole figure files (.epf, .cpf and the .gpf/.wpf of other programs): a title
+// line, a 45-character header, then 19 rings chi = 0, 5, ..., 90 of 4 lines, each a
+// blank and 18 fields of 4 characters (phi = 0, 5, ..., 355), the values being
+// intensities in multiples of a random distribution times 100. A file may hold
+// several pole figures, separated by an empty line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarnwick/plotter_data.hpp"
+#include "tarnwick/raw_pole_figure.hpp"
+
+namespace kelvara::tarnwick {
+
+// The header Tarnwick writes: reflection 100, chi and phi steps 5, chi max 90,
+// phi max 360, the codes 1 1 1 2 3, scale 100, background 0.
+inline constexpr std::string_view PoleFigureHeader =
+    " 100   5.0 90.0  5.0360.0 1 1 1 2 3  100    0";
+
+// One pole figure of a file: its title and header lines and the values laid out as
+// RawPF (indices 1..1387, the 73rd point of each ring repeating the first).
+struct EPFPoleFigure {
+    std::string Title;
+    std::string Header;
+    RawArray Values;
+};
+
+// A parsed file: its pole figures, or an error message naming the file.
+struct EPFContents {
+    std::vector<EPFPoleFigure> PoleFigures;
+    std::string Error; // empty when the file was read
+    bool Ok() const { return Error.empty(); }
+};
+
+// Parses the text of a pole figure file (LF or CRLF line ends, with or without a
+// final line end). `fileName` is only used in messages.
+EPFContents ParseEPFText(std::string_view text, const std::string& fileName);
+
+// Reads and parses a file; a file that cannot be read gives the system's reason.
+EPFContents ReadEPFContents(const std::string& fileName);
+
+// Reads the 18 fields of one ring line into values[first .. first + 17] of a ring
+// (fields missing at the end of a short line read as 0). Returns an empty text, or
+// what is wrong with the line when a value overruns its 4-character field.
+std::string ReadRingLine(std::string_view line, Extended* values);
+
+// What a read of a file delivers besides the data it stores.
+struct EPFReadResult {
+    bool Ok = false;
+    std::string Message;             // why the file could not be read
+    std::vector<std::string> Titles; // the title line of every pole figure of the file
+};
+
+// Stores a parsed pole figure as the one on display: RawPF and its coordinates,
+// RecordCount 1, and the plot grid at resolution rho with GridBase.
+void StorePoleFigure(const EPFPoleFigure& pf, PlotterData& data, Extended rho);
+
+// Reads pole figure `index` (1-based) of the file into RawPF, RawX, RawY and builds
+// the plot grid at resolution rho into GridX/GridY/GridZ and GridBase. On failure
+// `data` is left as it was.
+EPFReadResult ReadEPFFile(const std::string& fileName, PlotterData& data, Extended rho,
+                          int index = 1);
+
+// Writes values 1..count of RawPF in the full layout: title + " max=" R " m.r.d",
+// the constant header, 19 rings from the centre outwards, a final empty line. ".epf"
+// is appended to a name without extension. Returns an empty text, or why nothing was
+// written (the file on disk is then unchanged).
+std::string WritePoleFigureFile(const std::string& fileName, const std::string& title,
+                                const RawArray& RawPF, int count = RawPFCount);
+
+// The name WritePoleFigureFile writes to.
+std::string PoleFigureTarget(const std::string& fileName);
+
+} // namespace kelvara::tarnwick

@@ -1,0 +1,247 @@
+#include "tarnwick/pf_mainform.hpp"
+
+#include <filesystem>
+
+#include "core/number_parse.hpp"
+#include "tarnwick/plot_drawing.hpp"
+#include "tarnwick/plot_update.hpp"
+#include "tarnwick/svg_canvas.hpp"
+
+namespace kelvara::tarnwick {
+
+using forms::Answer;
+
+namespace {
+
+// Background of the window around the plot.
+constexpr TColor WindowBackground{240, 240, 240};
+
+std::vector<std::string> Range(int from, int to) {
+    std::vector<std::string> items;
+    for (int i = from; i <= to; ++i)
+        items.push_back(std::to_string(i));
+    return items;
+}
+
+} // namespace
+
+TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& args)
+    : Form(ui), TopBar(*this, "TopBar"), OpenButton(TopBar, "OpenButton"),
+      SaveButton(TopBar, "SaveButton"), ReloadButton(TopBar, "ReloadButton"),
+      PaintBox2(*this, "PaintBox2"), PopupMenu1(*this, "PopupMenu1"),
+      Copytoclipboard1(PopupMenu1, "Copytoclipboard1", "Copy to clipboard"),
+      FullView1(PopupMenu1, "FullView1", "Full view"), SidePanel(*this, "SidePanel"),
+      PoleFigureLabel(SidePanel, "PoleFigureLabel", "Pole figure"),
+      PoleFigureBox(SidePanel, "PoleFigureBox"),
+      PlotResLabel(SidePanel, "PlotResLabel", "Plot resolution (deg)"),
+      PlotResBox(SidePanel, "PlotResBox"),
+      SymbolSizeLabel(SidePanel, "SymbolSizeLabel", "Symbol size X,Y"),
+      SymbolSizeBox(SidePanel, "SymbolSizeBox"),
+      RotatePFBox(SidePanel, "RotatePFBox", "Pole figure options"),
+      AzimuthLabel(RotatePFBox, "AzimuthLabel", "phi"), TiltLabel(RotatePFBox, "TiltLabel", "chi"),
+      PhiIncLabel(RotatePFBox, "PhiIncLabel", "phi_inc"),
+      PhiAbsLabel(RotatePFBox, "PhiAbsLabel", "phi_abs"),
+      RotatePFPhiInc(RotatePFBox, "RotatePFPhiInc"), RotatePFChiInc(RotatePFBox, "RotatePFChiInc"),
+      RotatePFPhi(RotatePFBox, "RotatePFPhi"), RotatePFChi(RotatePFBox, "RotatePFChi"),
+      SymmetryLabel(RotatePFBox, "SymmetryLabel", "Symmetrise"),
+      CylSymBtn(RotatePFBox, "CylSymBtn", "*"), YDiadBtn(RotatePFBox, "YDiadBtn", "Y"),
+      XDiadBtn(RotatePFBox, "XDiadBtn", "X"), OrthoBtn(RotatePFBox, "OrthoBtn", "XY"),
+      SmoothLabel(RotatePFBox, "SmoothLabel", "Gaussian filter width"),
+      PhiSmoothLabel(RotatePFBox, "PhiSmoothLabel", "phi"),
+      PsiSmoothLabel(RotatePFBox, "PsiSmoothLabel", "chi"),
+      SmoothBtn(RotatePFBox, "SmoothBtn", "S"), PhiSmooth(RotatePFBox, "PhiSmooth"),
+      PsiSmooth(RotatePFBox, "PsiSmooth"), Panel1(SidePanel, "Panel1", "Combine and compare"),
+      MisAngLabel(Panel1, "MisAngLabel", "Misorient. relative to"),
+      MisAngEdit(Panel1, "MisAngEdit"), AddBtn(Panel1, "AddBtn", "Add"),
+      SubtractBtn(Panel1, "SubtractBtn", "Subtract"),
+      OpenDialog1(*this, forms::FileDialog::Kind::Open),
+      SaveDialog1(*this, forms::FileDialog::Kind::Save),
+      ownCanvas_(std::make_unique<RasterCanvas>(0, 0, WindowBackground)) {
+    CreateControls();
+    ConnectEvents();
+    FormCreate(args);
+}
+
+TPFMainForm::~TPFMainForm() {
+    FormDestroy();
+}
+
+void TPFMainForm::CreateControls() {
+    SetCaption("Tarnwick - Pole Figure Plotting");
+    OpenButton.SetCaption("Open");
+    OpenButton.SetHint("Load files of various types");
+    SaveButton.SetCaption("Save");
+    SaveButton.SetHint("Save data in various formats");
+    ReloadButton.SetCaption("Reload");
+    ReloadButton.SetHint("Reload last opened data files");
+    PaintBox2.SetPopupMenu(&PopupMenu1);
+    FullView1.SetHint("Show the whole pole figure again after a Ctrl-drag zoom");
+
+    PoleFigureBox.SetHint("Pole figures of the file on display");
+    PoleFigureLabel.SetVisible(false);
+    PoleFigureBox.SetVisible(false);
+    PlotResBox.SetItems({"6", "5", "4", "3", "2", "1"});
+    PlotResBox.SetItemIndex(4);
+    SymbolSizeBox.SetItems(Range(1, 9));
+    SymbolSizeBox.SetItemIndex(2);
+
+    RotatePFBox.SetHint("automatic background correction");
+    for (forms::TextField* f : {&RotatePFPhiInc, &RotatePFChiInc, &RotatePFPhi, &RotatePFChi})
+        f->SetText("0");
+    RotatePFPhiInc.SetHint("Azimuth increment (degrees), Enter turns the figure");
+    RotatePFChiInc.SetHint("Tilt increment (degrees), Enter tilts the figure");
+    RotatePFPhi.SetHint("Absolute azimuth (degrees), Enter turns the figure");
+    RotatePFChi.SetHint("Absolute tilt (degrees), Enter tilts the figure");
+    CylSymBtn.SetHint("Cylindrical symmetry about the centre");
+    YDiadBtn.SetHint("Mirror across the y line");
+    XDiadBtn.SetHint("Mirror across the x line");
+    OrthoBtn.SetHint("Orthorhombic symmetry (both mirrors)");
+    SmoothBtn.SetHint("Smooth data");
+    const std::vector<std::string> widths = {"2", "2.5", "3", "3.5", "4", "4.5", "5"};
+    PhiSmooth.SetItems(widths);
+    PhiSmooth.SetItemIndex(1);
+    std::vector<std::string> chiWidths = widths;
+    chiWidths.push_back("");
+    PsiSmooth.SetItems(chiWidths);
+    PsiSmooth.SetItemIndex(1);
+
+    MisAngEdit.SetText("0 0");
+    MisAngEdit.SetHint("Reference direction: azimuth and polar angle (degrees)");
+    AddBtn.SetHint("Opening two files shows the first plus the last");
+    SubtractBtn.SetHint("Opening two files shows the first minus the last");
+    AddBtn.SetChecked(true);
+
+    OpenDialog1.SetFilter("All files|*|Pole figure files|*.epf;*.cpf;*.EPF;*.gpf;*.wpf");
+    OpenDialog1.MultiSelect = true;
+    OpenDialog1.MustExist = true;
+    SaveDialog1.Title = "Save";
+    SaveDialog1.SetFilter("Popla pole figure format|*.epf;*.cpf|misorientation file|*.dat");
+    SaveDialog1.FilterIndex = 1;
+    SaveDialog1.OverwritePrompt = true;
+}
+
+void TPFMainForm::ConnectEvents() {
+    OnResize = [this] { FormResize(); };
+    OnClose = [this] { FormDestroy(); };
+    OpenButton.OnClick = [this] { OpenButtonClick(); };
+    SaveButton.OnClick = [this] { SaveButtonClick(); };
+    ReloadButton.OnClick = [this] { ReloadButtonClick(); };
+    PoleFigureBox.OnChange = [this] { PoleFigureBoxChange(); };
+    PlotResBox.OnChange = [this] { PlotResBoxChange(); };
+    SymbolSizeBox.OnChange = [this] { SymbolSizeBoxChange(); };
+    PaintBox2.OnPaint = [this] { PaintBox2Paint(); };
+    PaintBox2.OnMouseDown = [this](const forms::MouseEvent& m) { PaintBox2MouseDown(m); };
+    PaintBox2.OnMouseMove = [this](const forms::MouseEvent& m) { PaintBox2MouseMove(m); };
+    PaintBox2.OnMouseUp = [this](const forms::MouseEvent& m) { PaintBox2MouseUp(m); };
+    Copytoclipboard1.OnClick = [this] { Copytoclipboard1Click(); };
+    FullView1.OnClick = [this] { FullView1Click(); };
+    RotatePFPhiInc.OnKeyPress = [this](char& key) { RotatePFPhiIncKeyPress(key); };
+    RotatePFPhi.OnKeyPress = [this](char& key) { RotatePFPhiKeyPress(key); };
+    RotatePFChiInc.OnKeyPress = [this](char& key) { RotatePFChiIncKeyPress(key); };
+    RotatePFChi.OnKeyPress = [this](char& key) { RotatePFChiKeyPress(key); };
+    XDiadBtn.OnClick = [this] { XDiadBtnClick(); };
+    YDiadBtn.OnClick = [this] { YDiadBtnClick(); };
+    OrthoBtn.OnClick = [this] { OrthoBtnClick(); };
+    CylSymBtn.OnClick = [this] { CylSymBtnClick(); };
+    SmoothBtn.OnClick = [this] { SmoothBtnClick(); };
+}
+
+void TPFMainForm::FormCreate(const std::vector<std::string>& args) {
+    Data = PlotterData{};
+    FileList.clear();
+    // The first size of the window raises a resize, which sizes the plot area.
+    SetClientSize(DefaultWidth, DefaultHeight);
+    UserResize(DefaultWidth + 1, DefaultHeight);
+    if (!args.empty()) RunHandler([&] { LoadFileFromCmdLn(args); });
+}
+
+void TPFMainForm::FormDestroy() {
+    FileList.clear();
+}
+
+void TPFMainForm::AttachCanvas(Canvas* canvas) {
+    canvas_ = canvas;
+    PaintCanvas().Resize(PaintWidth(), PaintHeight());
+    LayoutPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
+    PaintBox2.Invalidate();
+}
+
+void TPFMainForm::SetFormDimensions() {
+    Plot_Record& rec = Data.Plot();
+    rec.Width = PaintWidth() - 2 * rec.MarginLeft;
+    rec.Height = PaintHeight() - rec.MarginTop - rec.MarginBottom;
+}
+
+void TPFMainForm::FormResize() {
+    const int w = std::max(ClientWidth() - SidePanelWidth, 0);
+    const int h = std::max(ClientHeight() - TopBarHeight, 0);
+    TopBar.SetBounds(0, 0, ClientWidth(), TopBarHeight);
+    PaintBox2.SetBounds(0, TopBarHeight, w, h);
+    SidePanel.SetBounds(w, TopBarHeight, SidePanelWidth, h);
+    SetFormDimensions();
+    PaintCanvas().Resize(w, h);
+    LayoutPlot(PaintCanvas(), w, h, Data, PlotLabel());
+    PaintBox2.Invalidate();
+}
+
+std::string TPFMainForm::PlotLabel() const {
+    if (FileList.empty()) return {};
+    auto base = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
+    std::string label = base(FileList.front());
+    if (poleFigureCount_ > 1)
+        label += " (" + std::to_string(PoleFigureIndex) + " of " +
+                 std::to_string(poleFigureCount_) + ")";
+    if (FileList.size() >= 2) label += (AddBtn.Checked() ? " + " : " - ") + base(FileList.back());
+    return label;
+}
+
+Extended TPFMainForm::PlotResolution() const {
+    Extended rho = 2;
+    if (!core::TryParseNumber(PlotResBox.Text(), rho) || rho < 1 || rho > 6) rho = 2;
+    return rho;
+}
+
+void TPFMainForm::RedrawPlot() {
+    UpdatePlot(Data, PaintCanvas(), PlotLabel());
+    PaintBox2.Invalidate();
+}
+
+void TPFMainForm::RebuildFromRaw() {
+    RebuildPlotGrid(Data, Data.Raw.RawPF, PlotResolution());
+    RedrawPlot();
+}
+
+void TPFMainForm::PlotResBoxChange() {
+    if (!Loaded()) return;
+    RebuildFromRaw();
+}
+
+void TPFMainForm::SymbolSizeBoxChange() {
+    Extended size = 0;
+    if (!core::TryParseNumber(SymbolSizeBox.Text(), size)) return;
+    Data.Plot().SymbolSize = {static_cast<int>(size), static_cast<int>(size)};
+    RedrawPlot();
+}
+
+void TPFMainForm::PaintBox2Paint() {
+    DrawPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
+    if (Drawing) DrawShape(Origin, MovePt);
+}
+
+void TPFMainForm::DrawShape(TPoint topLeft, TPoint bottomRight) {
+    PaintCanvas().InvertRectOutline(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
+}
+
+void TPFMainForm::Copytoclipboard1Click() {
+    const int w = PaintWidth(), h = PaintHeight();
+    SvgCanvas svg(w, h);
+    DrawPlot(svg, w, h, Data, PlotLabel());
+    RasterCanvas bitmap(w, h);
+    DrawPlot(bitmap, w, h, Data, PlotLabel());
+    const std::string png = bitmap.ToPNG();
+    Ui().SetClipboardPicture(svg.Document(), std::vector<unsigned char>(png.begin(), png.end()));
+}
+
+} // namespace kelvara::tarnwick

@@ -1,0 +1,112 @@
+// Mouse handling of the drawing area: picking points, and the Ctrl-drag that
+// restricts the view to a rectangle (left again with "Full view").
+#include <algorithm>
+#include <cstdlib>
+
+#include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/plot_drawing.hpp"
+
+namespace kelvara::tarnwick {
+
+namespace {
+
+// A rubber band narrower than this (pixels) is taken for a click, not a region.
+constexpr int SmallestZoom = 3;
+
+// The plot area of the square drawing in a w x h paint area.
+struct PlotArea {
+    int Left, Top, Right, Bottom;
+    bool Contains(int x, int y) const { return x >= Left && x <= Right && y >= Top && y <= Bottom; }
+};
+
+PlotArea AreaOf(const Plot_Record& rec, int w, int h) {
+    const int s = PlotSquare(w, h);
+    return {rec.MarginLeft, rec.MarginTop, s - rec.MarginRight, s - rec.MarginBottom};
+}
+
+// Plot coordinates of a pixel of the drawing. The plot is drawn into the square
+// part of the paint area, so the mapping uses the square's plot area.
+void PixelToPlot(const Plot_Record& rec, const PlotArea& a, int x, int y, Extended& px,
+                 Extended& py) {
+    const Extended w = std::max(a.Right - a.Left, 1), h = std::max(a.Bottom - a.Top, 1);
+    px = rec.GMinX + (rec.GMaxX - rec.GMinX) * (x - a.Left) / w;
+    py = rec.GMinY + (rec.GMaxY - rec.GMinY) * (1 - (y - a.Top) / h);
+}
+
+} // namespace
+
+bool TPFMainForm::RestrictedView() const {
+    return !Data.Plot().AutoX || !Data.Plot().AutoY;
+}
+
+void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
+    Plot_Record& rec = Data.Plot();
+    rec.ClickX = m.X;
+    rec.ClickY = m.Y;
+    const PlotArea area = AreaOf(rec, PaintWidth(), PaintHeight());
+    if (!area.Contains(m.X, m.Y) || Data.Grid.GridCount <= 0 || !Loaded()) return;
+    const int n = std::min<int>(rec.NPTS[1], static_cast<int>(rec.PlotXCoord[1].size()) - 1);
+    for (int j = 1; j <= n; ++j) {
+        if (std::abs(m.X - rec.PlotXCoord[1][j]) > rec.SymbolSize.X ||
+            std::abs(m.Y - rec.PlotYCoord[1][j]) > rec.SymbolSize.Y)
+            continue;
+        const int g = rec.SelIndex[j];
+        if (m.Button == forms::MouseButton::Left && m.Shift && m.Ctrl) {
+            rec.SubSel.push_back(g);
+        } else {
+            rec.SubSel.assign(1, 0);
+            rec.SubSel.push_back(g);
+        }
+        rec.SubSel[0] = static_cast<int>(rec.SubSel.size()) - 1;
+        break;
+    }
+    PixelToPlot(rec, area, m.X, m.Y, rec.MClickToXVal, rec.MClickToYVal);
+    PaintBox2Paint();
+    PaintBox2.Invalidate();
+    if (m.Button == forms::MouseButton::Left && m.Ctrl && !m.Shift && !m.Alt) {
+        Drawing = true;
+        Origin = MovePt = {m.X, m.Y};
+    }
+}
+
+void TPFMainForm::PaintBox2MouseMove(const forms::MouseEvent& m) {
+    if (!Drawing) return;
+    const PlotArea area = AreaOf(Data.Plot(), PaintWidth(), PaintHeight());
+    DrawShape(Origin, MovePt);
+    MovePt = {std::clamp(m.X, area.Left, area.Right), std::clamp(m.Y, area.Top, area.Bottom)};
+    DrawShape(Origin, MovePt);
+    PaintBox2.Invalidate();
+}
+
+void TPFMainForm::PaintBox2MouseUp(const forms::MouseEvent& m) {
+    if (!Drawing || m.Button != forms::MouseButton::Left) return;
+    if (m.Shift && m.Ctrl) return;
+    Drawing = false;
+    DrawShape(Origin, MovePt);
+    PaintBox2.Invalidate();
+    const int left = std::min(Origin.X, MovePt.X), right = std::max(Origin.X, MovePt.X);
+    const int top = std::min(Origin.Y, MovePt.Y), bottom = std::max(Origin.Y, MovePt.Y);
+    if (right - left < SmallestZoom || bottom - top < SmallestZoom) return;
+    Plot_Record& rec = Data.Plot();
+    const PlotArea area = AreaOf(rec, PaintWidth(), PaintHeight());
+    Extended x1, y1, x2, y2;
+    PixelToPlot(rec, area, left, bottom, x1, y1);
+    PixelToPlot(rec, area, right, top, x2, y2);
+    // The view keeps the figure's proportions: the shorter side of the rectangle is
+    // widened about its centre to the longer one.
+    const Extended side = std::max(x2 - x1, y2 - y1);
+    const Extended cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    rec.GMinX = cx - side / 2;
+    rec.GMaxX = cx + side / 2;
+    rec.GMinY = cy - side / 2;
+    rec.GMaxY = cy + side / 2;
+    rec.AutoX = rec.AutoY = false;
+    RedrawPlot();
+}
+
+void TPFMainForm::FullView1Click() {
+    Data.Plot().AutoX = Data.Plot().AutoY = true;
+    if (Loaded()) RedrawPlot();
+}
+
+} // namespace kelvara::tarnwick

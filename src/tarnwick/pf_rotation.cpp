@@ -1,0 +1,95 @@
+#include "tarnwick/pf_rotation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.hpp"
+
+namespace kelvara::tarnwick {
+
+namespace {
+
+constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+constexpr Extended Deg = Pi / 180;
+
+// New values of one closed ring: xs/vs hold the ring's points plus the closing point
+// X = 360; positions p are brought into [0, 360).
+void ResampleRing(const RealArray& xs, const RealArray& vs, int n, Extended phi, RealArray& out,
+                  int firstIndex) {
+    for (int k = 0; k < n; ++k) {
+        Extended p = xs[k] + phi;
+        if (p < 0) p += 360;
+        if (p >= 360) p -= 360;
+        // An angle beyond one turn is not corrected by the single step above.
+        if (p < 0 || p >= 360) p = std::fmod(std::fmod(p, 360.0L) + 360, 360.0L);
+        const int last = static_cast<int>(xs.size()) - 1;
+        int j = 0;
+        while (j < last - 1 && p > xs[j + 1])
+            ++j;
+        const Extended width = xs[j + 1] - xs[j];
+        out[firstIndex + k] =
+            width == 0 ? vs[j] : vs[j] + (p - xs[j]) * (vs[j + 1] - vs[j]) / width;
+    }
+}
+
+} // namespace
+
+RealArray RotateAzimuth(const RealArray& X, const RealArray& Y, const RealArray& V, int count,
+                        Extended phi) {
+    RealArray out = V;
+    int first = 1;
+    while (first <= count) {
+        int last = first;
+        while (last + 1 <= count && Y[last + 1] == Y[last])
+            ++last;
+        const int n = last - first + 1;
+        if (Y[first] < 90) {
+            RealArray xs(X.begin() + first, X.begin() + last + 1);
+            RealArray vs(V.begin() + first, V.begin() + last + 1);
+            // The ring closes at X = 360 with the value at X = 0 (its first point).
+            if (xs.back() < 360) {
+                xs.push_back(360);
+                vs.push_back(V[first]);
+            }
+            if (xs.size() >= 2) ResampleRing(xs, vs, n, phi, out, first);
+        }
+        first = last + 1;
+    }
+    return out;
+}
+
+void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log) {
+    const Extended c = std::cos(chi * Deg), s = std::sin(chi * Deg);
+    data.RotPF = NewRawArray();
+    for (int r = 0; r < RawRings; ++r)
+        for (int j = 1; j <= RawRingPoints; ++j) {
+            const Extended theta = 90 - 5 * r, phi = 5 * (j - 1);
+            const Extended ux = std::sin(theta * Deg) * std::cos(phi * Deg);
+            const Extended uy = std::sin(theta * Deg) * std::sin(phi * Deg);
+            const Extended uz = std::cos(theta * Deg);
+            // u' = M^-1 u with M the rotation about y: rows (c 0 s), (0 1 0), (-s 0 c).
+            const Extended vx = c * ux - s * uz, vy = uy, vz = s * ux + c * uz;
+            Extended thetaP = std::acos(std::clamp(vz, -1.0L, 1.0L)) / Deg;
+            Extended phiP = (vx == 0 && vy == 0) ? 0 : std::atan2(vy, vx) / Deg;
+            if (phiP < 0) phiP += 360;
+            if (phiP >= 360) phiP -= 360;
+            // A pole figure holds each axis once: a direction below the equator is
+            // read at its opposite.
+            if (thetaP > 90) {
+                thetaP = 180 - thetaP;
+                phiP += 180;
+                if (phiP >= 360) phiP -= 360;
+            }
+            data.RotPF[RawIndex(r, j)] = InterpolatePF(data.Raw.RawPF, data.Raw, 90 - thetaP, phiP);
+            if (log) {
+                using core::FormatWidth;
+                *log += std::to_string(std::llround(theta)) + "\t" +
+                        std::to_string(std::llround(phi)) + "\t" + FormatWidth(thetaP, 5, 2) +
+                        "\t" + FormatWidth(phiP, 5, 1) + "\t" + FormatWidth(vx, 6, 3) + "\t" +
+                        FormatWidth(vy, 6, 3) + "\t" + FormatWidth(vz, 6, 3) + "\n";
+            }
+        }
+    RebuildPlotGrid(data, data.RotPF, rho);
+}
+
+} // namespace kelvara::tarnwick

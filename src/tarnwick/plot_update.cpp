@@ -1,0 +1,175 @@
+#include "tarnwick/plot_update.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.hpp"
+#include "tarnwick/plot_drawing.hpp"
+
+namespace kelvara::tarnwick {
+
+namespace {
+
+constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+// The azimuth of a plotted point is converted with this 6-digit value of pi; the
+// drawn figure is turned by about 1e-6 rad against the exact projection.
+constexpr Extended AzimuthPi = 3.14159L;
+
+struct Range {
+    Extended Min = 0, Max = 0;
+};
+
+// x range of the points widened by twice the symbol size in plot units.
+Range XRange(const RealArray& x, int n, const Plot_Record& rec) {
+    Range r{x[1], x[1]};
+    for (int i = 2; i <= n; ++i) {
+        r.Min = std::min(r.Min, x[i]);
+        r.Max = std::max(r.Max, x[i]);
+    }
+    const Extended u = rec.Width > 0 ? (r.Max - r.Min) * rec.SymbolSize.X / rec.Width : 0;
+    r.Min -= 2 * u;
+    r.Max += 2 * u;
+    if (r.Max == r.Min) {
+        r.Min -= 0.5L;
+        r.Max += 0.5L;
+    }
+    return r;
+}
+
+// y range grown point by point, each widening by twice the symbol size of the
+// range reached so far.
+Range YRange(const RealArray& y, int n, const Plot_Record& rec) {
+    Range r{y[1], y[1]};
+    for (int i = 1; i <= n; ++i) {
+        const Extended u = rec.Height > 0 ? (r.Max - r.Min) * rec.SymbolSize.Y / rec.Height : 0;
+        if (r.Min > y[i] - u) r.Min = y[i] - 2 * u;
+        if (r.Max < y[i] + u) r.Max = y[i] + 2 * u;
+    }
+    if (r.Max - r.Min < 1e-15L) {
+        r.Min -= 0.5L;
+        r.Max += 0.5L;
+    }
+    return r;
+}
+
+// Tick values of the axes; kept in the record although pole figures draw no axes.
+void ComputeTicks(Plot_Record& rec) {
+    auto labels = [](int count, Extended lo, Extended hi, int digits) {
+        std::vector<std::string> out;
+        for (int k = 0; k < count; ++k) {
+            const Extended v = count > 1 ? lo + (hi - lo) * k / (count - 1) : lo;
+            out.push_back(core::FloatToStrF(v, core::FloatFormat::Fixed, 15, digits));
+        }
+        return out;
+    };
+    rec.DividerX = std::max(rec.NumXTics - 1, 1);
+    rec.DividerY = std::max(rec.NumYTics - 1, 1);
+    rec.XLabels = labels(rec.NumXTics, rec.GMinX, rec.GMaxX, rec.XDigits);
+    rec.YLabels = labels(rec.NumYTics, rec.GMinY, rec.GMaxY, rec.YDigits);
+}
+
+// The points of the grid that lie in the view: every point in the full view; in a
+// restricted view those whose square (half-size SymbolSize) reaches into it.
+bool InView(const Plot_Record& rec, Extended x, Extended y) {
+    if (rec.AutoX && rec.AutoY) return true;
+    const Extended mx = rec.Width > 0 ? (rec.GMaxX - rec.GMinX) * rec.SymbolSize.X / rec.Width : 0;
+    const Extended my =
+        rec.Height > 0 ? (rec.GMaxY - rec.GMinY) * rec.SymbolSize.Y / rec.Height : 0;
+    return x >= rec.GMinX - mx && x <= rec.GMaxX + mx && y >= rec.GMinY - my && y <= rec.GMaxY + my;
+}
+
+} // namespace
+
+TColor PoleFigureColor(int c) {
+    c = std::clamp(c, 0, 1023);
+    auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    if (c <= 255) return {0, u8(c), 255};
+    if (c <= 511) return {0, 255, u8(255 - (c - 256))};
+    if (c <= 767) return {u8(c - 512), 255, 0};
+    if (c == 768) return {255, 255, 0};
+    return {255, u8(1024 - c), 0};
+}
+
+Extended EqualAreaRadius(Extended Y) {
+    return std::sin((90 - Y) * Pi / 360) / std::sqrt(2.0L);
+}
+
+void ComputePlot(PlotterData& data) {
+    Plot_Record& rec = data.Plot();
+    const PlotGrid& grid = data.Grid;
+    rec.PoleFigurePlot = true;
+    rec.TwoDPlot = true;
+    rec.NRCS = 1;
+    const int n = grid.GridCount;
+    if (n < 1) return;
+    if (static_cast<int>(rec.Selected.size()) < n + 1) SizePointArrays(rec, n + 1);
+
+    // Projection and normalisation of every grid point, in grid order.
+    RealArray x(n + 1), y(n + 1), v(n + 1);
+    Extended sum = 0;
+    for (int g = 1; g <= n; ++g) {
+        const Extended r = EqualAreaRadius(grid.GridY[g]);
+        x[g] = r * std::cos(grid.GridX[g] * AzimuthPi / 180);
+        y[g] = r * std::sin(grid.GridX[g] * AzimuthPi / 180);
+        v[g] = grid.GridZ[g];
+        sum += v[g];
+    }
+    rec.LeftTitle.clear();
+    rec.BottomTitle.clear();
+    rec.Errorbars[1] = false;
+    // The grid points cover the projected disc evenly, so their plain mean stands
+    // for the mean over the sphere: the normalised values are multiples of a random
+    // distribution.
+    const Extended mean = sum / n;
+    RealArray norm = v;
+    if (mean != 0)
+        for (int g = 1; g <= n; ++g)
+            norm[g] /= mean;
+    int iMax = 1, iMin = 1;
+    for (int g = 2; g <= n; ++g) {
+        if (norm[g] > norm[iMax]) iMax = g;
+        if (norm[g] < norm[iMin]) iMin = g;
+    }
+    const Extended vMax = norm[iMax], vMin = norm[iMin];
+    rec.GMaxZ = vMax;
+    rec.GMinZ = vMin;
+
+    if (rec.AutoX) {
+        const Range rx = XRange(x, n, rec);
+        rec.MinX[1] = rec.GMinX = rx.Min;
+        rec.MaxX[1] = rec.GMaxX = rx.Max;
+    }
+    if (rec.AutoY) {
+        const Range ry = YRange(y, n, rec);
+        rec.MinY[1] = rec.GMinY = ry.Min;
+        rec.MaxY[1] = rec.GMaxY = ry.Max;
+    }
+
+    // The displayed points: display position i shows grid point SelIndex[i].
+    int shown = 0;
+    for (int g = 1; g <= n; ++g) {
+        rec.Selected[g] = InView(rec, x[g], y[g]);
+        rec.RecIndex[g] = 0;
+        if (!rec.Selected[g]) continue;
+        ++shown;
+        rec.SelIndex[shown] = g;
+        rec.RecIndex[g] = shown;
+        rec.PlotX[1][shown] = x[g];
+        rec.PlotY[1][shown] = y[g];
+        rec.YErr[1][shown] = 0;
+        rec.PlotZ[shown] = v[g];
+        const int c = vMax == vMin
+                          ? 0
+                          : static_cast<int>(std::lround((norm[g] - vMin) * 1023 / (vMax - vMin)));
+        rec.Colors[shown] = PoleFigureColor(c);
+    }
+    rec.NPTS[1] = shown;
+    ComputeTicks(rec);
+}
+
+void UpdatePlot(PlotterData& data, Canvas& paintArea, std::string_view label) {
+    ComputePlot(data);
+    LayoutPlot(paintArea, paintArea.Width(), paintArea.Height(), data, label);
+}
+
+} // namespace kelvara::tarnwick

@@ -1,0 +1,32 @@
+// Program-wide data of the pole figure plotter: the 5-degree grids, the plot grid
+// and the plot record. The window owns one instance; the operations work on it.
+#pragma once
+
+#include <vector>
+
+#include "tarnwick/pf_var.hpp"
+#include "tarnwick/plot_grid.hpp"
+#include "tarnwick/raw_pole_figure.hpp"
+
+namespace kelvara::tarnwick {
+
+struct PlotterData {
+    RawPoleFigure Raw;              // RawPF, RawX, RawY of the pole figure on display
+    RawArray RotPF = NewRawArray(); // the tilted 5-degree grid
+    RawArray FirstPF;               // RawPF of the first of several files opened together
+    PlotGrid Grid;                  // GridX, GridY, GridZ, GridCount
+    RealArray GridBase;             // GridZ as last built from a 5-degree grid
+    int RecordCount = 0;            // pole figures loaded: 0 until the first read
+    std::vector<Plot_Record> PlotRecs = std::vector<Plot_Record>(1); // entry 0 is drawn
+    FileInfoRec FileInfo;                                            // kept empty by the plotter
+
+    PlotterData() { SetPlotDefaults(PlotRecs[0]); }
+    Plot_Record& Plot() { return PlotRecs[0]; }
+    const Plot_Record& Plot() const { return PlotRecs[0]; }
+};
+
+// Builds the plot grid from `source` at resolution rho, copies it into GridBase and
+// makes every grid point displayable (point arrays sized to GridCount + 1).
+void RebuildPlotGrid(PlotterData& data, const RawArray& source, Extended rho);
+
+} // namespace kelvara::tarnwick

@@ -1,0 +1,320 @@
+#include "tarnwick/epf_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tarnwick_test_support.hpp"
+
+namespace kelvara::tarnwick {
+namespace {
+
+using testing::EpfText;
+using testing::Fixture;
+using testing::ReadText;
+using testing::ScratchDir;
+using testing::WriteText;
+
+// Distinct value of file ring i, azimuth index k, so that misplaced values show.
+int Pattern(int i, int k) {
+    return 10 * i + k;
+}
+
+// RawPF index of file ring i (1 = centre) and azimuth index k (0..71).
+int IndexOf(int i, int k) {
+    return RawIndex(19 - i, k + 1);
+}
+
+TEST(ReadEPFFile, StoresRingsFromCentreToRimWithClosingPoint) {
+    const EPFContents c = ParseEPFText(EpfText(Pattern), "p.epf");
+    ASSERT_TRUE(c.Ok()) << c.Error;
+    ASSERT_EQ(c.PoleFigures.size(), 1u);
+    const RawArray& v = c.PoleFigures[0].Values;
+    // File ring 1 (chi = 0) fills 1315..1386, file ring 19 (chi = 90) fills 1..72.
+    EXPECT_EQ(v[1315], Pattern(1, 0));
+    EXPECT_EQ(v[1386], Pattern(1, 71));
+    EXPECT_EQ(v[1], Pattern(19, 0));
+    EXPECT_EQ(v[72], Pattern(19, 71));
+    for (int i = 1; i <= 19; ++i)
+        for (int k = 0; k < 72; ++k)
+            ASSERT_EQ(v[IndexOf(i, k)], Pattern(i, k)) << "ring " << i << " point " << k;
+    // The 73rd point of a ring (X = 360) repeats X = 0.
+    EXPECT_EQ(v[1387], v[1315]);
+    EXPECT_EQ(v[73], v[1]);
+}
+
+TEST(ReadEPFFile, FieldCases) {
+    struct Case {
+        const char* field;
+        Extended value;
+    };
+    // Values of a 4-character field as the fixed-width reader takes them.
+    const Case cases[] = {{"  -5", -5},   {"abcd", 0},    {"    ", 0},
+                          {"9999", 9999}, {" 1.5", 1.5L}, {"-999", -999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string line = " " + std::string(c.field) + std::string(17 * 4, ' ');
+        Extended values[18];
+        EXPECT_EQ(ReadRingLine(line, values), "");
+        EXPECT_EQ(values[0], c.value);
+    }
+}
+
+TEST(ReadEPFFile, ShortLineReadsMissingFieldsAsZeroAndNextLineStartsAfresh) {
+    std::string text = EpfText(Pattern);
+    // Cut the second line of file ring 3 to 10 fields.
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
+    const int lineNo = 2 + (3 - 1) * 4 + 1; // 0-based: title, header, rings 1 and 2, line 2
+    lines[lineNo] = lines[lineNo].substr(0, 1 + 10 * 4);
+    std::string cut;
+    for (const auto& l : lines)
+        cut += l + "\n";
+    const EPFContents c = ParseEPFText(cut, "short.epf");
+    ASSERT_TRUE(c.Ok()) << c.Error;
+    const RawArray& v = c.PoleFigures[0].Values;
+    for (int k = 18; k < 28; ++k)
+        EXPECT_EQ(v[IndexOf(3, k)], Pattern(3, k));
+    for (int k = 28; k < 36; ++k)
+        EXPECT_EQ(v[IndexOf(3, k)], 0) << k;
+    // Line 3 of the ring still holds azimuths 180..265.
+    EXPECT_EQ(v[IndexOf(3, 36)], Pattern(3, 36));
+    EXPECT_EQ(v[IndexOf(4, 0)], Pattern(4, 0));
+}
+
+TEST(ReadEPFFile, ExtraNineteenthFieldOfKelvaraFilesIsIgnored) {
+    std::string plain = EpfText(Pattern);
+    // Kelvara appends "   0" to the fourth line of every ring.
+    std::string kelvara;
+    std::stringstream ss(plain);
+    int n = 0;
+    for (std::string l; std::getline(ss, l); ++n)
+        kelvara += l + ((n >= 2 && (n - 2) % 4 == 3 && n < 2 + 76) ? "   0" : "") + "\n";
+    ASSERT_NE(kelvara, plain);
+    const EPFContents a = ParseEPFText(plain, "a"), b = ParseEPFText(kelvara, "b");
+    ASSERT_TRUE(a.Ok() && b.Ok()) << a.Error << b.Error;
+    EXPECT_EQ(a.PoleFigures[0].Values, b.PoleFigures[0].Values);
+}
+
+TEST(ReadEPFFile, LineEndsAndFinalNewlineDoNotMatter) {
+    const std::string lf = EpfText(Pattern);
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string noFinal = lf;
+    while (noFinal.back() == '\n')
+        noFinal.pop_back();
+    const std::string dosEof = crlf + "\x1a";
+    const RawArray ref = ParseEPFText(lf, "lf").PoleFigures[0].Values;
+    for (const std::string& t : {crlf, noFinal, dosEof}) {
+        const EPFContents c = ParseEPFText(t, "x");
+        ASSERT_TRUE(c.Ok()) << c.Error;
+        EXPECT_EQ(c.PoleFigures[0].Values, ref);
+    }
+}
+
+TEST(ReadEPFFile, SeveralPoleFiguresAndUnderstatedHeader) {
+    // The header of the second pole figure states chi max 80; the data hold 19 rings.
+    const std::string text = EpfText(Pattern, "first") +
+                             EpfText([](int i, int k) { return Pattern(i, k) + 1; }, "second",
+                                     "(110)  5.0 80.0  5.0360.0 1-1 2-1 3  100   30");
+    const EPFContents c = ParseEPFText(text, "two.epf");
+    ASSERT_TRUE(c.Ok()) << c.Error;
+    ASSERT_EQ(c.PoleFigures.size(), 2u);
+    EXPECT_EQ(c.PoleFigures[0].Title, "first");
+    EXPECT_EQ(c.PoleFigures[1].Title, "second");
+    EXPECT_EQ(c.PoleFigures[1].Values[IndexOf(19, 71)], Pattern(19, 71) + 1);
+}
+
+TEST(ReadEPFFile, BadInputGivesMessageNamingTheFile) {
+    ScratchDir dir;
+    const std::string full = EpfText(Pattern);
+    // A 5-digit value shifts the rest of its line.
+    std::string overrun = full;
+    overrun.replace(overrun.find("\n", overrun.find("\n") + 1) + 2, 4, "12345");
+    std::string twoWords = full;
+    twoWords.replace(twoWords.find("\n", twoWords.find("\n") + 1) + 2, 4, "1 23");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty.epf", "", "holds no pole figure"},
+        {"blank.epf", "\n\n  \r\n", "holds no pole figure"},
+        {"title.epf", "only a title\n", "ends after the title line"},
+        {"truncated.epf", full.substr(0, full.size() / 2), "the file is truncated"},
+        {"binary.epf", std::string("\x89PNG\r\n\x1a\n\0\0\0", 12), "not a text file"},
+        {"overrun.epf", overrun, "beyond 9999"},
+        {"twowords.epf", twoWords, "beyond 9999"},
+        {"step.epf", EpfText(Pattern, "t", " 100   2.5 90.0  5.0360.0 1 1 1 2 3  100    0"),
+         "chi step is 2.5"},
+        {"quarter.epf", EpfText(Pattern, "t", " 100   5.0 90.0  5.0 90.0 1 1 1 2 3  100    0"),
+         "phi range ends at 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        WriteText(path, c.text);
+        const EPFContents r = ReadEPFContents(path);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_NE(r.Error.find(path), std::string::npos) << r.Error;
+        EXPECT_NE(r.Error.find(c.reason), std::string::npos) << r.Error;
+    }
+    const EPFContents missing = ReadEPFContents(dir.File("missing.epf"));
+    EXPECT_NE(missing.Error.find("No such file or directory"), std::string::npos) << missing.Error;
+    EXPECT_NE(ReadEPFContents(dir.Path().string()).Error.find("folder"), std::string::npos);
+}
+
+TEST(ReadEPFFile, FailedReadLeavesTheDataOnDisplay) {
+    ScratchDir dir;
+    const std::string good = dir.File("good.epf"), bad = dir.File("bad.epf");
+    WriteText(good, EpfText(Pattern));
+    WriteText(bad, "title\nheader\n 1 2 3\n");
+    PlotterData data;
+    ASSERT_TRUE(ReadEPFFile(good, data, 2).Ok);
+    const RawArray before = data.Raw.RawPF;
+    const int count = data.Grid.GridCount;
+    const EPFReadResult r = ReadEPFFile(bad, data, 6);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Message.empty());
+    EXPECT_EQ(data.Raw.RawPF, before);
+    EXPECT_EQ(data.Grid.GridCount, count);
+    EXPECT_EQ(data.RecordCount, 1);
+}
+
+TEST(ReadEPFFile, ReadBuildsThePlotGrid) {
+    ScratchDir dir;
+    WriteText(dir.File("p.epf"), EpfText(Pattern));
+    PlotterData data;
+    ASSERT_TRUE(ReadEPFFile(dir.File("p.epf"), data, 2).Ok);
+    EXPECT_EQ(data.RecordCount, 1);
+    EXPECT_EQ(data.Grid.GridCount, 2791); // 1 + sum of 180 - 6 j, j = 0..29
+    EXPECT_EQ(data.GridBase, data.Grid.GridZ);
+    EXPECT_EQ(data.Plot().NPTS[1], 2791);
+    // The first grid point lies on the rim at azimuth 0: file ring 19, first value.
+    EXPECT_NEAR(static_cast<double>(data.Grid.GridZ[1]), Pattern(19, 0), 1e-9);
+}
+
+// Every real pole figure file of other programs opens, with the number of pole
+// figures and the values that its text holds.
+TEST(ReadEPFFile, RealFilesOfOtherPrograms) {
+    for (const auto& f : testing::RealFiles) {
+        SCOPED_TRACE(f.Path);
+        const EPFContents c = ReadEPFContents(Fixture(f.Path));
+        ASSERT_TRUE(c.Ok()) << c.Error;
+        EXPECT_EQ(static_cast<int>(c.PoleFigures.size()), f.PoleFigures);
+    }
+    // popla_108.epf: line 3 starts " 1041 788 887", values of 4 characters run
+    // together; its fourth ring line carries a 19th field.
+    const EPFContents p108 = ReadEPFContents(Fixture("external/mtex/popla_108.epf"));
+    const RawArray& v = p108.PoleFigures[0].Values;
+    EXPECT_EQ(v[IndexOf(1, 0)], 1041);
+    EXPECT_EQ(v[IndexOf(1, 1)], 788);
+    EXPECT_EQ(v[IndexOf(1, 9)], 1007); // "... 9291007 971..." field 10
+    // line 6 (ring 1, line 4) ends with "... 642 825": 825 is the 19th field.
+    EXPECT_EQ(v[IndexOf(1, 71)], 642);
+    EXPECT_EQ(v[IndexOf(2, 0)], 1639); // line 7 starts " 163917031656"
+    // ZrTTC300.gpf: the first pole figure holds intensities down to -14.
+    const EPFContents zr = ReadEPFContents(Fixture("external/lanl-vpsc/ZrTTC300.gpf"));
+    const RawArray& z = zr.PoleFigures[0].Values;
+    EXPECT_EQ(*std::min_element(z.begin() + 1, z.begin() + RawPFCount + 1), -14);
+    EXPECT_EQ(zr.PoleFigures[5].Header.substr(0, 5), " 112 ");
+}
+
+TEST(WritePoleFigureFile, UniformFigureTitleAndLayout) {
+    ScratchDir dir;
+    const RawArray uniform = testing::RawFrom([](Extended, Extended) { return 100; });
+    ASSERT_EQ(WritePoleFigureFile(dir.File("u"), "Using u", uniform), "");
+    const std::string text = ReadText(dir.File("u.epf"));
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), 2u + 76u + 1u);
+    EXPECT_EQ(lines[0], "Using u max=1.000 m.r.d");
+    EXPECT_EQ(lines[1], " 100   5.0 90.0  5.0360.0 1 1 1 2 3  100    0");
+    std::string ringLine = " ";
+    for (int k = 0; k < 18; ++k)
+        ringLine += " 100";
+    for (int n = 2; n < 78; ++n)
+        ASSERT_EQ(lines[n], ringLine) << n;
+    EXPECT_EQ(lines[78], "");
+}
+
+TEST(WritePoleFigureFile, ReadWriteReadKeepsEveryValue) {
+    ScratchDir dir;
+    for (const auto& f : testing::RealFiles) {
+        SCOPED_TRACE(f.Path);
+        const EPFContents in = ReadEPFContents(Fixture(f.Path));
+        ASSERT_TRUE(in.Ok());
+        const RawArray& values = in.PoleFigures[0].Values;
+        const Extended lowest = *std::min_element(values.begin() + 1, values.begin() + 1388);
+        ASSERT_EQ(WritePoleFigureFile(dir.File("rt.epf"), "Using rt", values), "");
+        const EPFContents back = ReadEPFContents(dir.File("rt.epf"));
+        ASSERT_TRUE(back.Ok()) << back.Error;
+        // Negative values are lifted so that the smallest written value is 0.
+        const Extended shift = lowest < 0 ? -lowest : 0;
+        for (int i = 1; i <= RawPFCount; ++i)
+            ASSERT_EQ(back.PoleFigures[0].Values[i], values[i] + shift) << i;
+    }
+    // A file in the plotter's own layout is written back byte for byte (title aside).
+    const std::string own = EpfText(Pattern, "Using own max=25.484 m.r.d");
+    WriteText(dir.File("own.epf"), own);
+    const EPFContents c = ReadEPFContents(dir.File("own.epf"));
+    ASSERT_EQ(WritePoleFigureFile(dir.File("copy.epf"), "Using own", c.PoleFigures[0].Values), "");
+    // R = max/mean of the pattern 10 i + k: max 261 (i = 19, k = 71); the sum over
+    // the 1387 points (the X = 0 value of each ring counted twice) is
+    // sum_i (720 i + 2556 + 10 i) = 730 * 190 + 19 * 2556 = 187264, so
+    // R = 261 * 1387 / 187264 = 1.93310.
+    const std::string copy = ReadText(dir.File("copy.epf"));
+    EXPECT_EQ(copy.substr(copy.find('\n')), own.substr(own.find('\n')));
+    EXPECT_EQ(copy.substr(0, copy.find('\n')), "Using own max=1.933 m.r.d");
+}
+
+TEST(WritePoleFigureFile, NegativeValuesAreShiftedInTheFileOnly) {
+    ScratchDir dir;
+    RawArray values = testing::RawFrom([](Extended y, Extended) { return y - 20; });
+    const RawArray before = values;
+    ASSERT_EQ(WritePoleFigureFile(dir.File("neg.epf"), "t", values), "");
+    EXPECT_EQ(values, before);
+    const EPFContents c = ReadEPFContents(dir.File("neg.epf"));
+    ASSERT_TRUE(c.Ok());
+    // Rim ring Y = 0 held -20: written as 0; centre Y = 90 held 70: written as 90.
+    EXPECT_EQ(c.PoleFigures[0].Values[1], 0);
+    EXPECT_EQ(c.PoleFigures[0].Values[1315], 90);
+}
+
+TEST(WritePoleFigureFile, FailuresChangeNothingOnDisk) {
+    ScratchDir dir;
+    const std::string target = dir.File("keep.epf");
+    WriteText(target, "old contents\n");
+    // A value beyond the 4-character field.
+    RawArray big = testing::RawFrom([](Extended, Extended x) { return x == 0 ? 12000 : 100; });
+    const std::string e1 = WritePoleFigureFile(target, "t", big);
+    EXPECT_NE(e1.find("12000"), std::string::npos) << e1;
+    EXPECT_NE(e1.find(target), std::string::npos);
+    EXPECT_EQ(ReadText(target), "old contents\n");
+    // A folder that cannot be written.
+    const std::string missingFolder = dir.File("no/such/folder/x.epf");
+    const std::string e2 =
+        WritePoleFigureFile(missingFolder, "t", testing::RawFrom([](auto, auto) { return 100; }));
+    EXPECT_NE(e2.find(missingFolder), std::string::npos) << e2;
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+    // Nothing but the old file is left in the folder (no temporary file).
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(WritePoleFigureFile, ExtensionAppendedOnlyWhenMissing) {
+    EXPECT_EQ(PoleFigureTarget("/a/b/pf"), "/a/b/pf.epf");
+    EXPECT_EQ(PoleFigureTarget("/a/b/pf.cpf"), "/a/b/pf.cpf");
+    EXPECT_EQ(PoleFigureTarget("/a.d/pf"), "/a.d/pf.epf");
+}
+
+} // namespace
+} // namespace kelvara::tarnwick

@@ -1,0 +1,94 @@
+// Helpers shared by the plotter's tests: a scratch folder, small files, and pole
+// figures built from formulas.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "tarnwick/raw_pole_figure.hpp"
+
+namespace kelvara::tarnwick::testing {
+
+inline std::string Fixture(const std::string& relative) {
+    return std::string(KELVARA_FIXTURES) + "/" + relative;
+}
+
+// The real pole figure files of other programs, with the number of pole figures
+// each holds (counted from the title/header pairs of the files).
+struct RealFile {
+    const char* Path;
+    int PoleFigures;
+};
+inline constexpr RealFile RealFiles[] = {
+    {"external/mtex/popla.epf", 4},
+    {"external/mtex/popla_108.epf", 1},
+    {"external/lanl-vpsc/ZrTTC300.gpf", 6},
+    {"external/lanl-vpsc/Cu_roll.wpf", 3},
+};
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tarnwick_test_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// RawPF with the value f(Y, X) at every point (Y elevation, X azimuth, degrees).
+inline RawArray RawFrom(const std::function<Extended(Extended, Extended)>& f) {
+    RawArray a = NewRawArray();
+    for (int r = 0; r < RawRings; ++r)
+        for (int j = 1; j <= RawRingPoints; ++j)
+            a[RawIndex(r, j)] = f(5.0L * r, 5.0L * (j - 1));
+    return a;
+}
+
+// The text of a pole figure file in the plotter's own layout whose value at file
+// ring i (1 = centre), azimuth index k (0..71) is v(i, k).
+inline std::string
+EpfText(const std::function<int(int, int)>& v, const std::string& title = "t",
+        const std::string& header = " 100   5.0 90.0  5.0360.0 1 1 1 2 3  100    0") {
+    std::string s = title + "\n" + header + "\n";
+    for (int i = 1; i <= 19; ++i)
+        for (int line = 0; line < 4; ++line) {
+            s += ' ';
+            for (int k = 0; k < 18; ++k) {
+                std::string f = std::to_string(v(i, line * 18 + k));
+                s += std::string(4 - std::min<std::size_t>(4, f.size()), ' ') + f;
+            }
+            s += '\n';
+        }
+    return s + "\n";
+}
+
+} // namespace kelvara::tarnwick::testing
