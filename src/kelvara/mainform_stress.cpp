@@ -1,0 +1,100 @@
+// "Calc Stress", "Calc Strain" and "Load Fij" of the "DEC/Stress/Strain" tab: the
+// worksheet's cells go to the stress evaluation, the strain prediction or come from a
+// stress factor file; the results go back into the worksheet.
+#include "kelvara/mainform.hpp"
+
+#include "core/io_ops.hpp"
+#include "core/number_parse.hpp"
+#include "files/stress_factor_file.hpp"
+#include "files/worksheet_columns.hpp"
+#include "stress/iso_stress_fit.hpp"
+#include "stress/strain_prediction.hpp"
+
+namespace kelvara::mainform {
+
+void TMainForm::BindStressEvents() {
+    StressBtn.OnClick = [this] { StressBtnClick(); };
+    StrainBtn.OnClick = [this] { StrainBtnClick(); };
+    LoadFij.OnClick = [this] { LoadFijClick(); };
+}
+
+void TMainForm::StressBtnClick() {
+    stress::StressFitSettings settings;
+    const CheckBox* boxes[] = {&sig11box, &sig22box, &sig33box, &sig23box,
+                               &sig13box, &sig12box, &d0box};
+    for (int p = 1; p <= 7; ++p)
+        settings.fixed[p] = boxes[p - 1]->Checked();
+    settings.subtractEps0 = eps0box.Checked();
+
+    const stress::StressEvaluation ev =
+        stress::EvaluateStress(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);
+    files::WriteStressResults(StrainGrid, ev.datasets);
+    // The constants of the DEC layout pass through the record, which keeps those of
+    // the last row read.
+    if (ev.decsRead) {
+        ORTN->s1 = ev.lastS1;
+        ORTN->s2 = ev.lastS2;
+    }
+    if (!ev.message.empty()) {
+        Ui().Inform(ev.message);
+        return;
+    }
+    // Bring the results into view.
+    StrainGrid.SetCol(GetStringGridColNum("sig_xy"));
+    StrainGrid.MoveTo(GetStringGridColNum("sig_xx") - 1, 1);
+}
+
+void TMainForm::StrainBtnClick() {
+    stress::StrainPredictionSettings settings;
+    settings.subtractEps0 = eps0box.Checked();
+    Integer intervals = 0;
+    settings.initialPendingErrors = core::ParseInteger(IntegIntervals.Text(), intervals);
+
+    const stress::StrainPrediction p =
+        stress::PredictStrains(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);
+    files::WriteStrainPrediction(StrainGrid, p);
+    if (p.decsRead) {
+        ORTN->s1 = p.lastS1;
+        ORTN->s2 = p.lastS2;
+    }
+    if (p.directionSet) ORTN->SamplePolAngles = p.direction;
+    StatusBar1.SetPanelText(1, p.status);
+    Repaint();
+    if (!p.message.empty()) Ui().Inform(p.message);
+}
+
+void TMainForm::LoadFijClick() {
+    const forms::Answer go = Ui().AskOkCancel(
+        forms::MessageKind::Information,
+        "Ensure that SFF file contains file names for ODFs or a uniform ODF will be assumed.All "
+        "calculation will be performed immediately, so make sure that you have selected the "
+        "model, grain shape and hkl you want.");
+    if (go != forms::Answer::Ok) return;
+    OpenDialog1.Title = "Load a Stress Factor File.";
+    OpenDialog1.FilterIndex = 5; // "Stress Factor File", *.sff
+    UseFij.SetChecked(true);
+    if (!OpenDialog1.Execute()) return;
+
+    files::StressFactorFile file;
+    const files::StressFactorLoadResult r = files::LoadFIJFile(OpenDialog1.FileName, file);
+    if (r.status == files::StressFactorLoadStatus::ReadError) {
+        Ui().Error(r.message);
+        return;
+    }
+    if (r.status == files::StressFactorLoadStatus::BadHeader) {
+        Ui().Warn(r.message);
+        Ui().Inform("Stress Factors NOT read. Check file and type!");
+        return;
+    }
+    // Calc DEC reads the model code, grain shape and ODF file name back from the cell.
+    const std::string hkl =
+        czhkl.Text() + " " + std::to_string(FCode()) + " " + GrainshapeEdit.Text();
+    files::FillStressFactorRows(StrainGrid, file, hkl);
+    // The plastic strain is read but none of the loaded values depends on it.
+    Extended plasticStrain = 0;
+    core::ParseNumber(core::ExtractWord(strainedit.Text(), 1), plasticStrain);
+    StatusBar1.SetPanelText(0, "Stress Factors loaded: " + OpenDialog1.FileName);
+    OpenDialog1.Title.clear();
+}
+
+} // namespace kelvara::mainform

@@ -1,0 +1,83 @@
+// The worksheet's layout switch and its file: "Fij notation", "Load" and "Save".
+#include "kelvara/mainform.hpp"
+
+#include <array>
+
+#include "files/worksheet_columns.hpp"
+#include "files/worksheet_file.hpp"
+
+namespace kelvara::mainform {
+
+namespace {
+
+// The fix/free boxes in the order of the worksheet file's first line.
+std::array<CheckBox*, 8> FlagBoxes(TMainForm& w) {
+    return {&w.sig11box, &w.sig22box, &w.sig33box, &w.sig23box,
+            &w.sig13box, &w.sig12box, &w.d0box,    &w.eps0box};
+}
+
+} // namespace
+
+void TMainForm::BindWorksheetEvents() {
+    UseFij.OnClick = [this] { UseFijClick(); };
+    LoadGridDataBtn.OnClick = [this] { LoadGridDataBtnClick(); };
+    SaveGridDataBtn.OnClick = [this] { SaveGridDataBtnClick(); };
+}
+
+void TMainForm::UseFijClick() {
+    NameStrainGridCols(UseFij.Checked());
+}
+
+void TMainForm::SaveGridDataBtnClick() {
+    FileDialog dialog(*this, FileDialog::Kind::Save);
+    dialog.Title = "Save worksheet as ..";
+    dialog.SetFilter("worksheet data|*.tsd|");
+    dialog.FileName = "*.tsd";
+    if (!dialog.Execute()) return;
+
+    files::WorksheetFlags flags{};
+    const auto boxes = FlagBoxes(*this);
+    for (int k = 0; k < 8; ++k)
+        flags[k] = boxes[k]->Checked();
+    files::WorksheetTable table;
+    files::CopyWorksheetCells(StrainGrid, table);
+    std::string error;
+    const bool saved = files::SaveWorksheetFile(dialog.FileName, flags, table, error);
+    // Empty cells are written as one blank and hold it in the grid from now on.
+    for (int r = 0; r < StrainGrid.RowCount(); ++r)
+        for (int c = 0; c < StrainGrid.ColCount(); ++c)
+            if (StrainGrid.Cells(c, r).empty()) StrainGrid.SetCells(c, r, " ");
+    if (!saved) Ui().Error(error);
+}
+
+void TMainForm::LoadGridDataBtnClick() {
+    FileDialog dialog(*this, FileDialog::Kind::Open);
+    dialog.Title = "Load Worksheet file.";
+    dialog.SetFilter(ShowHiddenFunctions.Checked()
+                         ? "worksheet file|*.tsd|SC constant fit input file|*.dec|"
+                         : "worksheet file|*.tsd|");
+    dialog.FileName = "*.tsd";
+    dialog.MustExist = true;
+    if (!dialog.Execute()) return;
+
+    files::WorksheetTable table;
+    files::CopyWorksheetCells(StrainGrid, table);
+    const files::WorksheetLoadResult r = files::LoadWorksheetFile(dialog.FileName, table);
+    if (r.status == files::WorksheetLoadStatus::ReadError) {
+        Ui().Error(r.message);
+        return;
+    }
+    const auto boxes = FlagBoxes(*this);
+    for (int k = 0; k < 8; ++k)
+        boxes[k]->SetChecked(r.flags[k]);
+    if (r.status == files::WorksheetLoadStatus::HeaderMissing) {
+        Ui().Inform(r.message);
+        return;
+    }
+    // The switch follows the file's layout; the titles and cells then come from the
+    // file as they stand, rows past its end keep their texts.
+    UseFij.SetChecked(r.useFij);
+    files::CopyWorksheetCells(table, StrainGrid);
+}
+
+} // namespace kelvara::mainform
