@@ -1,6 +1,7 @@
 #include "crystallography/equivalent_positions.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -64,14 +65,17 @@ std::optional<EquivalentAngles> EquivalentInRegion(Integer crystalClass, Integer
     const Extended m1 = DegToRad(M1), mP = DegToRad(MP), m2 = DegToRad(M2);
     const Tensor2 g = EulerMatrix(DegToRad(phi1), DegToRad(PHI), DegToRad(phi2));
     const auto crystalOps = CrystalOperators(crystalClass, OperatorSet::A);
+    const Extended cosPHILimit = mP + kSlack >= core::Pi ? -2 : std::cos(mP + kSlack);
     for (const Tensor2& S : SampleOperators(sampleClass)) {
         // The sample operators are signed permutations, so g S is exact and
         // C (g S) equals (C g) S.
         const Tensor2 gS = core::MatMul3(g, S);
         for (const Tensor2& C : crystalOps) {
             const Tensor2 candidate = core::MatMul3(C, gS);
-            // PHI alone, as EulerFromMatrix finds it, rejects about half the candidates
-            // before the two azimuths are computed.
+            // PHI alone rejects about half the candidates before the azimuths are
+            // computed; cos PHI = g33 rejects most of them without an arc cosine. The
+            // margin leaves every doubtful case to the exact test.
+            if (candidate(3, 3) < cosPHILimit - 1e-12L) continue;
             if (mP < EulerPHI(candidate) - kSlack) continue;
             const EulerAnglesRec e = EulerFromMatrix(candidate);
             if (m1 >= e.phi1 - kSlack && mP >= e.phi - kSlack && m2 >= e.phi2 - kSlack)

@@ -12,22 +12,32 @@ using core::Pi;
 
 namespace {
 
-// 1 - ca^2 - cb^2 - cg^2 + 2 ca cb cg = (V / abc)^2.
-Extended VolumeRadicand(const CrystalData& cell) {
-    const Extended ca = CellCosine(cell.alpha), cb = CellCosine(cell.beta),
-                   cg = CellCosine(cell.gamma);
-    return 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
-}
+// Cosines and sines of the three cell angles, computed once per operation.
+struct CellTrig {
+    Extended ca, cb, cg, sa, sb, sg;
+    explicit CellTrig(const CrystalData& cell)
+        : ca(CellCosine(cell.alpha)), cb(CellCosine(cell.beta)), cg(CellCosine(cell.gamma)),
+          sa(std::sin(cell.alpha)), sb(std::sin(cell.beta)), sg(std::sin(cell.gamma)) {}
+    // 1 - ca^2 - cb^2 - cg^2 + 2 ca cb cg = (V / abc)^2.
+    Extended VolumeRadicand() const { return 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg; }
+};
 
 bool IsAngle(Extended x) {
     return x > 0 && x < Pi;
 }
 
-void ClearReciprocal(CrystalData& cell) {
-    cell.f = Tensor2{};
-    cell.ra = cell.rb = cell.rc = 0;
-    cell.ralpha = cell.rbeta = cell.rgamma = 0;
-    cell.ra_vec = cell.rb_vec = cell.rc_vec = Tensor1{};
+CellStatus Status(const CrystalData& cell, const CellTrig& t) {
+    for (Extended edge : {cell.a, cell.b, cell.c})
+        if (!(edge > 0) || !std::isfinite(edge)) return CellStatus::EdgeNotPositive;
+    for (Extended angle : {cell.alpha, cell.beta, cell.gamma})
+        if (!IsAngle(angle)) return CellStatus::AngleOutOfRange;
+    if (!(t.VolumeRadicand() > 0)) return CellStatus::AnglesDoNotCloseCell;
+    return CellStatus::Valid;
+}
+
+Extended Volume(const CrystalData& cell, const CellTrig& t) {
+    if (Status(cell, t) != CellStatus::Valid) return 0;
+    return cell.a * cell.b * cell.c * std::sqrt(t.VolumeRadicand());
 }
 
 Tensor1 Column(const Tensor2& m, int j) {
@@ -46,12 +56,7 @@ Extended CellCosine(Extended angle) {
 }
 
 CellStatus CheckCell(const CrystalData& cell) {
-    for (Extended edge : {cell.a, cell.b, cell.c})
-        if (!(edge > 0) || !std::isfinite(edge)) return CellStatus::EdgeNotPositive;
-    for (Extended angle : {cell.alpha, cell.beta, cell.gamma})
-        if (!IsAngle(angle)) return CellStatus::AngleOutOfRange;
-    if (!(VolumeRadicand(cell) > 0)) return CellStatus::AnglesDoNotCloseCell;
-    return CellStatus::Valid;
+    return Status(cell, CellTrig(cell));
 }
 
 std::string CellStatusText(CellStatus status) {
@@ -69,46 +74,42 @@ std::string CellStatusText(CellStatus status) {
 }
 
 Extended CellVolume(const CrystalData& cell) {
-    if (CheckCell(cell) != CellStatus::Valid) return 0;
-    return cell.a * cell.b * cell.c * std::sqrt(VolumeRadicand(cell));
+    return Volume(cell, CellTrig(cell));
 }
 
 void CalcMetricTensors(CrystalData& cell) {
+    const CellTrig t(cell);
     const Extended a = cell.a, b = cell.b, c = cell.c;
-    const Extended ca = CellCosine(cell.alpha), cb = CellCosine(cell.beta),
-                   cg = CellCosine(cell.gamma);
-    cell.g = Tensor2{{a * a, a * b * cg, a * c * cb, //
-                      a * b * cg, b * b, b * c * ca, //
-                      a * c * cb, b * c * ca, c * c}};
-    if (CheckCell(cell) != CellStatus::Valid || !core::Invert3(cell.g, cell.f)) cell.f = Tensor2{};
+    cell.g = Tensor2{{a * a, a * b * t.cg, a * c * t.cb, //
+                      a * b * t.cg, b * b, b * c * t.ca, //
+                      a * c * t.cb, b * c * t.ca, c * c}};
+    if (Status(cell, t) != CellStatus::Valid || !core::Invert3(cell.g, cell.f)) cell.f = Tensor2{};
 }
 
 void CalcCellMatrix(CrystalData& cell) {
+    const CellTrig t(cell);
     Tensor2& B = cell.BMatrix;
     B = Tensor2{};
-    if (CheckCell(cell) == CellStatus::Valid) {
+    if (Status(cell, t) == CellStatus::Valid) {
         const Extended a = cell.a, b = cell.b, c = cell.c;
-        const Extended ca = CellCosine(cell.alpha), cb = CellCosine(cell.beta);
-        const Extended cg = CellCosine(cell.gamma);
-        const Extended sa = std::sin(cell.alpha), sb = std::sin(cell.beta);
-        const Extended sg = std::sin(cell.gamma);
         // Angle between the projections of a and b on the plane normal to c (= pi - gamma*).
-        const Extended S = ArcCosine((cg - ca * cb) / (sa * sb));
+        const Extended S = ArcCosine((t.cg - t.ca * t.cb) / (t.sa * t.sb));
+        const Extended cS = CellCosine(S), sS = std::sin(S);
         switch (cell.AxisSetting) {
         case 1:
-            B = Tensor2{{a * sb, b * sa * CellCosine(S), 0, //
-                         0, b * sa * std::sin(S), 0,        //
-                         a * cb, b * ca, c}};
+            B = Tensor2{{a * t.sb, b * t.sa * cS, 0, //
+                         0, b * t.sa * sS, 0,        //
+                         a * t.cb, b * t.ca, c}};
             break;
         case 2:
-            B = Tensor2{{a * sb * std::sin(S), 0, 0,        //
-                         a * sb * CellCosine(S), b * sa, 0, //
-                         a * cb, b * ca, c}};
+            B = Tensor2{{a * t.sb * sS, 0, 0,        //
+                         a * t.sb * cS, b * t.sa, 0, //
+                         a * t.cb, b * t.ca, c}};
             break;
         default:
-            B = Tensor2{{a, b * cg, c * cb,                  //
-                         0, b * sg, c * (ca - cb * cg) / sg, //
-                         0, 0, CellVolume(cell) / (a * b * sg)}};
+            B = Tensor2{{a, b * t.cg, c * t.cb,                        //
+                         0, b * t.sg, c * (t.ca - t.cb * t.cg) / t.sg, //
+                         0, 0, Volume(cell, t) / (a * b * t.sg)}};
         }
     }
     cell.a_vec = Column(B, 1);
@@ -118,14 +119,18 @@ void CalcCellMatrix(CrystalData& cell) {
 
 void CalcReciprocalCell(CrystalData& cell) {
     CalcMetricTensors(cell);
-    if (CheckCell(cell) != CellStatus::Valid) {
-        ClearReciprocal(cell);
+    const CellTrig t(cell);
+    const Extended V = Volume(cell, t);
+    if (V == 0) {
+        cell.f = Tensor2{};
+        cell.ra = cell.rb = cell.rc = 0;
+        cell.ralpha = cell.rbeta = cell.rgamma = 0;
+        cell.ra_vec = cell.rb_vec = cell.rc_vec = Tensor1{};
         return;
     }
-    const Extended V = CellVolume(cell);
-    cell.ra = cell.b * cell.c * std::sin(cell.alpha) / V;
-    cell.rb = cell.a * cell.c * std::sin(cell.beta) / V;
-    cell.rc = cell.a * cell.b * std::sin(cell.gamma) / V;
+    cell.ra = cell.b * cell.c * t.sa / V;
+    cell.rb = cell.a * cell.c * t.sb / V;
+    cell.rc = cell.a * cell.b * t.sg / V;
     cell.ralpha = ArcCosine(cell.f(2, 3) / (cell.rb * cell.rc));
     cell.rbeta = ArcCosine(cell.f(1, 3) / (cell.ra * cell.rc));
     cell.rgamma = ArcCosine(cell.f(1, 2) / (cell.ra * cell.rb));
@@ -135,7 +140,7 @@ void CalcReciprocalCell(CrystalData& cell) {
 }
 
 CellStatus BuildCrystalData(CrystalData& cell) {
-    CalcMetricTensors(cell);
+    // CalcReciprocalCell fills g and f as well.
     CalcCellMatrix(cell);
     CalcReciprocalCell(cell);
     return CheckCell(cell);
