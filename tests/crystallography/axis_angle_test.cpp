@@ -7,11 +7,11 @@
 #include "core/angle_functions.hpp"
 #include "crystallography/axis_angle.hpp"
 #include "crystallography/euler_angles.hpp"
-#include "rotation_helpers.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
-using namespace kelvara::testrot;
+using namespace kelvara::testmat;
 using core::Pi;
 using kelvara::testcells::MaxDiff;
 

@@ -13,11 +13,11 @@
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/symmetry_operators.hpp"
 #include "crystallography/unit_cell.hpp"
-#include "rotation_helpers.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
-using namespace kelvara::testrot;
+using namespace kelvara::testmat;
 using core::DegToRad;
 using core::RadToDeg;
 using kelvara::testcells::MaxDiff;

@@ -6,11 +6,11 @@
 #include "cell_fixtures.hpp"
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
-#include "rotation_helpers.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
-using namespace kelvara::testrot;
+using namespace kelvara::testmat;
 using core::DegToRad;
 using core::Pi;
 using core::RadToDeg;

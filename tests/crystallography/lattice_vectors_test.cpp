@@ -6,29 +6,14 @@
 #include "core/angle_functions.hpp"
 #include "crystallography/lattice_vectors.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
 using namespace kelvara::testcells;
+using namespace kelvara::testmat;
 
 namespace {
-
-Tensor1 Apply(const Tensor2& m, const Tensor1& v) {
-    Tensor1 w;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            w(i) += m(i, j) * v(j);
-    return w;
-}
-
-Extended Dot(const Tensor1& a, const Tensor1& b) {
-    return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
-}
-
-Tensor1 Cross(const Tensor1& a, const Tensor1& b) {
-    return Tensor1{
-        {a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1)}};
-}
 
 const Tensor1 kVectors[] = {{{1, 0, 0}},  {{0, 1, 0}},  {{0, 0, 1}},    {{1, 1, 0}},
                             {{1, -2, 3}}, {{-2, 1, 1}}, {{0.5L, 0, -1}}};

@@ -6,26 +6,16 @@
 #include "core/angle_functions.hpp"
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
 using namespace kelvara::testcells;
+using namespace kelvara::testmat;
 using core::DegToRad;
 using core::Pi;
 
 namespace {
-
-Tensor1 Apply(const Tensor2& m, const Tensor1& v) {
-    Tensor1 w;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            w(i) += m(i, j) * v(j);
-    return w;
-}
-
-Extended Dot(const Tensor1& a, const Tensor1& b) {
-    return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
-}
 
 Tensor2 GramOfColumns(const Tensor2& m) {
     Tensor2 g;

@@ -4,47 +4,20 @@
 #include <limits>
 #include <vector>
 
+#include "cell_fixtures.hpp"
+#include "core/tensor_ops.hpp"
 #include "crystallography/symmetry_operators.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
+using namespace kelvara::testmat;
+using kelvara::testcells::MaxDiff;
 
 namespace {
 
 // Sums of three products of entries of size <= 1, rounded in long double.
 constexpr Extended kTol = 16 * std::numeric_limits<Extended>::epsilon();
-
-Tensor2 Mul(const Tensor2& a, const Tensor2& b) {
-    Tensor2 c;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 1; k <= 3; ++k)
-                c(i, j) += a(i, k) * b(k, j);
-    return c;
-}
-
-Tensor2 Tr(const Tensor2& a) {
-    Tensor2 t;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            t(i, j) = a(j, i);
-    return t;
-}
-
-Extended Det(const Tensor2& a) {
-    return a(1, 1) * (a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2)) -
-           a(1, 2) * (a(2, 1) * a(3, 3) - a(2, 3) * a(3, 1)) +
-           a(1, 3) * (a(2, 1) * a(3, 2) - a(2, 2) * a(3, 1));
-}
-
-Extended MaxDiff(const Tensor2& a, const Tensor2& b) {
-    Extended m = 0;
-    for (int i = 0; i < 9; ++i)
-        m = std::max(m, std::fabs(a.v[i] - b.v[i]));
-    return m;
-}
-
-const Tensor2 kIdentity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 void ExpectProperRotation(const Tensor2& r) {
     EXPECT_LT(MaxDiff(Mul(r, Tr(r)), kIdentity), kTol);
@@ -160,24 +133,6 @@ Tensor4 FromVoigt(const std::array<std::array<Extended, 6>, 6>& c) {
     return t;
 }
 
-// T'_ijkl = R_im R_jn R_ko R_lp T_mnop.
-Tensor4 Rotate(const Tensor4& t, const Tensor2& r) {
-    Tensor4 out;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 1; k <= 3; ++k)
-                for (int l = 1; l <= 3; ++l) {
-                    Extended s = 0;
-                    for (int m = 1; m <= 3; ++m)
-                        for (int n = 1; n <= 3; ++n)
-                            for (int o = 1; o <= 3; ++o)
-                                for (int p = 1; p <= 3; ++p)
-                                    s += r(i, m) * r(j, n) * r(k, o) * r(l, p) * t(m, n, o, p);
-                    out(i, j, k, l) = s;
-                }
-    return out;
-}
-
 // A stiffness of the elastic symmetry class sys with distinct values for the free
 // constants and the derived ones set by the relations of that class.
 Tensor4 ClassStiffness(Integer sys) {
@@ -238,7 +193,7 @@ TEST(SymmetryOperators, CrystalOperatorsLeaveTheStiffnessOfTheirClassUnchanged) 
                          << "class " << sys << " set " << (set == OperatorSet::A ? "A" : "B"));
             const Tensor4 c = ClassStiffness(sys);
             for (const Tensor2& r : CrystalOperators(sys, set)) {
-                const Tensor4 rc = Rotate(c, r);
+                const Tensor4 rc = core::RotateTensor4(c, r);
                 Extended worst = 0;
                 for (int i = 0; i < 81; ++i)
                     worst = std::max(worst, std::fabs(rc.v[i] - c.v[i]));
@@ -251,7 +206,7 @@ TEST(SymmetryOperators, CrystalOperatorsLeaveTheStiffnessOfTheirClassUnchanged) 
 TEST(SymmetryOperators, TrigonalOneHasNoSixtyDegreeTurn) {
     // A 60-degree turn about Z reverses C14 of a -3m crystal.
     const Tensor4 c = ClassStiffness(5);
-    const Tensor4 rc = Rotate(c, HexagonalOps[3]);
+    const Tensor4 rc = core::RotateTensor4(c, HexagonalOps[3]);
     EXPECT_NEAR(rc(1, 1, 2, 3), -c(1, 1, 2, 3), 1e-14L);
     EXPECT_LT(Find(CrystalOperators(5, OperatorSet::A), HexagonalOps[3]), 0);
 }

@@ -5,39 +5,16 @@
 #include "cell_fixtures.hpp"
 #include "core/angle_functions.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "matrix_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::crystallography;
 using namespace kelvara::testcells;
+using namespace kelvara::testmat;
 using core::DegToRad;
 using core::Pi;
 
 namespace {
-
-Tensor2 Mul(const Tensor2& a, const Tensor2& b) {
-    Tensor2 c;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 1; k <= 3; ++k)
-                c(i, j) += a(i, k) * b(k, j);
-    return c;
-}
-
-Tensor2 Tr(const Tensor2& a) {
-    Tensor2 t;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            t(i, j) = a(j, i);
-    return t;
-}
-
-Extended Det(const Tensor2& a) {
-    return a(1, 1) * (a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2)) -
-           a(1, 2) * (a(2, 1) * a(3, 3) - a(2, 3) * a(3, 1)) +
-           a(1, 3) * (a(2, 1) * a(3, 2) - a(2, 2) * a(3, 1));
-}
-
-const Tensor2 kIdentity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 // Spacing through the cell matrix of one frame: the reciprocal vector h a* + k b* + l c*
 // has the Cartesian components B^-T (h, k, l), and d = 1 / its length. Solved by

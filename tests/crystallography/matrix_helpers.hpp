@@ -1,11 +1,11 @@
-// Independent 3x3 helpers for the orientation tests.
+// Independent 3x3 helpers of the crystallography tests (not the library's own).
 #pragma once
 
 #include <cmath>
 
 #include "core/declare.hpp"
 
-namespace kelvara::testrot {
+namespace kelvara::testmat {
 
 inline Tensor2 Mul(const Tensor2& a, const Tensor2& b) {
     Tensor2 c;
@@ -32,6 +32,15 @@ inline Tensor1 Apply(const Tensor2& m, const Tensor1& v) {
     return w;
 }
 
+inline Extended Dot(const Tensor1& a, const Tensor1& b) {
+    return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
+}
+
+inline Tensor1 Cross(const Tensor1& a, const Tensor1& b) {
+    return Tensor1{
+        {a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1)}};
+}
+
 inline Extended Det(const Tensor2& a) {
     return a(1, 1) * (a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2)) -
            a(1, 2) * (a(2, 1) * a(3, 3) - a(2, 3) * a(3, 1)) +
@@ -54,4 +63,4 @@ inline Tensor1 Direction(Extended psi, Extended phi) {
     return Tensor1{{std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi), std::cos(psi)}};
 }
 
-} // namespace kelvara::testrot
+} // namespace kelvara::testmat
