@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             std::cerr << "kelvara: --program-dir needs a folder\n";
             return 2;
         }
-        programDir = fs::absolute(args[i + 1]);
+        programDir = args[i + 1];
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;

@@ -23,8 +23,10 @@ std::string DamagedDatabaseMessage(const std::filesystem::path& path,
         text += " is damaged in line " + std::to_string(status.Line) + ": " + status.Problem + ".";
     else
         text += " cannot be used: " + status.Problem + ".";
-    if (kept > 0)
-        text += "\nOnly the " + std::to_string(kept) + " material(s) before that line are listed.";
+    if (kept == 1)
+        text += "\nOnly the material before that line is listed.";
+    else if (kept > 1)
+        text += "\nOnly the " + std::to_string(kept) + " materials before that line are listed.";
     else
         text += "\nThe built-in material \"iron\" is used instead.";
     return text;
