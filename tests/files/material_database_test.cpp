@@ -12,6 +12,9 @@
 
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/interaction_model.hpp"
+#include "elasticity/macro_constants.hpp"
+#include "elasticity/symmetry_classes.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
 
@@ -378,4 +381,34 @@ TEST(DefaultMaterial, IsCubicIronWithConsistentInverses) {
     // Normal of (211) in the cubic crystal frame: phi = atan(1/2), psi = acos(1/sqrt 6).
     EXPECT_NEAR(r.CrystPolAngles.phi, std::atan(0.5L), 1e-15L);
     EXPECT_NEAR(r.CrystPolAngles.psi, std::acos(1 / std::sqrt(6.0L)), 1e-15L);
+}
+
+TEST(ShippedDatabase, ReadsCompletelyAndItsAggregateConstantsAreKroenerAverages) {
+    ORTN_Array list;
+    MaterialDBStatus status;
+    const Integer last = ReadMaterialDB(list, fs::path(KELVARA_DATA) / "dravelle.dat", &status);
+    ASSERT_GE(last, 0) << status.Problem << " in line " << status.Line;
+    for (Integer i = 0; i <= last; ++i) {
+        const OrientationsRec& e = *list[i];
+        SCOPED_TRACE(e.Name);
+        EXPECT_FALSE(e.Reference[0].empty()); // every entry names its source
+        // The constants obey their class: symmetrising changes nothing.
+        FloatVec sym = e.a;
+        for (int n = 1; n <= 21; ++n)
+            elasticity::SymmetrizeCijkl(sym, n, e.Cryst.SYS);
+        for (int n = 1; n <= 21; ++n)
+            EXPECT_NEAR(sym[n], e.a[n], 1e-12L) << "element " << n;
+        // E, nu, K, G are the self-consistent average of the constants, written with
+        // 3 decimals (the Kroener solution of elasticity, checked there against
+        // Hershey's cubic for cubic crystals).
+        OrientationsRec work = e;
+        FloatVec v = e.a;
+        elasticity::CalcIsoMaConst(work, v, elasticity::model::Kroener);
+        const elasticity::IsotropicModuli m = elasticity::AggregateModuli(v);
+        EXPECT_NEAR(e.K, m.K, 0.0005L);
+        EXPECT_NEAR(e.G, m.G, 0.0005L);
+        EXPECT_NEAR(e.E, m.E, 0.0005L);
+        EXPECT_NEAR(e.nu, m.nu, 0.0005L);
+    }
+    FreeMaterialList(list);
 }

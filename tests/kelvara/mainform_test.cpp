@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "files/material_database.hpp"
+#include "forms/batch_ui_services.hpp"
+#include "kelvara/mainform.hpp"
+
+using namespace kelvara;
+using kelvara::mainform::TMainForm;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of its own per test, holding a copy of the shipped database.
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("kelvara_mainform_") + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<TMainForm> Start(std::vector<std::string> arguments = {}) {
+        return std::make_unique<TMainForm>(ui_, dir_, std::move(arguments));
+    }
+    void WriteIni(const std::string& text) {
+        std::ofstream(dir_ / "kelvara.ini", std::ios::binary) << text;
+    }
+    std::string ReadIni() const {
+        std::ifstream in(dir_ / "kelvara.ini", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    forms::BatchUiServices ui_{out_};
+};
+
+} // namespace
+
+TEST_F(MainForm, ExpertWordShowsTheFitButtons) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool visible;
+    } cases[] = {{{}, false}, {{"Nelo"}, true}, {{"nelo"}, false}, {{"x", "Nelo"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments[0]);
+        auto w = Start(c.arguments);
+        w->ShowHiddenFunctions.SetChecked(true);
+        EXPECT_EQ(w->Button2.IsShowing(), c.visible);
+        EXPECT_EQ(w->FitSCConstantsBtn.IsShowing(), c.visible);
+    }
+}
+
+TEST_F(MainForm, HiddenFunctionsShowAndHideTogether) {
+    auto w = Start();
+    const forms::Control* hidden[] = {&w->LoadFijGroupBox,         &w->SpecialFunctionsGroupBox,
+                                      &w->SpecialSettingsGroupBox, &w->MultiPhaseBox,
+                                      &w->TextureGroupBox,         &w->VookWittBtn};
+    for (const auto* c : hidden)
+        EXPECT_FALSE(c->Visible()) << c->Name();
+    w->ShowHiddenFunctions.SetChecked(true); // raises its click event
+    for (const auto* c : hidden)
+        EXPECT_TRUE(c->IsUsable()) << c->Name();
+    w->ShowHiddenFunctions.SetChecked(false);
+    for (const auto* c : hidden)
+        EXPECT_FALSE(c->Visible()) << c->Name();
+}
+
+TEST_F(MainForm, RotationGridRoundTripRoundsToOneDecimal) {
+    auto w = Start();
+    FloatVec a;
+    for (int n = 1; n <= 21; ++n)
+        a[n] = 10.0L * n + 0.04L * n - 3.333L; // distinct values, some negative
+    for (int row : {1, 8}) {
+        SCOPED_TRACE(row);
+        w->InitRotationGrid(a, row);
+        FloatVec back;
+        w->ReadRotationGrid(back, row);
+        for (int n = 1; n <= 21; ++n)
+            EXPECT_NEAR(back[n], std::round(a[n] * 10) / 10, 1e-15L) << "element " << n;
+        // Written right-aligned in 6 characters with one decimal: 237 as " 237.0".
+        FloatVec c;
+        c[1] = 237;
+        w->InitRotationGrid(c, row);
+        EXPECT_EQ(w->RotationGrid.Cells(1, row), " 237.0");
+        // C12 is element 4, written in Voigt column 2; the lower triangle stays blank.
+        EXPECT_EQ(w->RotationGrid.Cells(2, row), "   0.0");
+        EXPECT_EQ(w->RotationGrid.Cells(1, row + 1), " ");
+    }
+    // A cell that is no number counts with its leading numeric part, 0 if none.
+    w->RotationGrid.SetCells(1, 1, "12.5x");
+    w->RotationGrid.SetCells(2, 1, "abc");
+    FloatVec back;
+    w->ReadRotationGrid(back, 1);
+    EXPECT_EQ(back[1], 12.5L);
+    EXPECT_EQ(back[4], 0);
+}
+
+TEST_F(MainForm, SampleSymmetryListAndSymmetryCode) {
+    auto w = Start();
+    const Integer codes[] = {0, 2, 7, 9, 10};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        w->SampleSymmetry.UserSelect(i);
+        EXPECT_EQ(w->ORTN->SYMMETRY, codes[i]);
+        w->SampleSymmetry.SetItemIndex(0);
+        w->SetListIndexfromSS();
+        EXPECT_EQ(w->SampleSymmetry.ItemIndex(), i);
+    }
+    w->ORTN->SYMMETRY = 5; // no item belongs to it
+    w->SetListIndexfromSS();
+    EXPECT_EQ(w->SampleSymmetry.ItemIndex(), 4);
+}
+
+TEST_F(MainForm, IntegrationIntervalsAndAxisSetting) {
+    auto w = Start();
+    EXPECT_EQ(w->ORTN->IIntervls, 10);
+    w->IntegIntervals.SetText("12");
+    w->IntegIntervals.UserExit();
+    EXPECT_EQ(w->ORTN->IIntervls, 12);
+    w->IntegIntervals.SetText("abc");
+    w->IntegIntervals.UserExit();
+    EXPECT_EQ(w->ORTN->IIntervls, 20);
+    w->CartAxesBox.UserSelect(2);
+    EXPECT_EQ(w->ORTN->Cryst.AxisSetting, 2);
+}
+
+TEST_F(MainForm, SettingsFileKeepsFolderAndMaterialAcrossRuns) {
+    const fs::path odfDir = dir_ / "odfs";
+    fs::create_directory(odfDir);
+    {
+        auto w = Start();
+        w->LastODFDir = odfDir.string();
+        w->CompoundNameBox.UserSelect(4);
+        w->UserClose();
+    }
+    EXPECT_EQ(ReadIni(), odfDir.string() + "\nCompoundNameBox 4\n");
+    {
+        auto w = Start();
+        EXPECT_EQ(w->CompoundNameBox.ItemIndex(), 4);
+        EXPECT_EQ(w->CompoundNameBox.Text(), w->MaterialList[4]->Name);
+        EXPECT_EQ(w->OpenDialog1.InitialDir, odfDir.string());
+        // A run that loads no ODF writes the folder back unchanged.
+        w->UserClose();
+    }
+    EXPECT_EQ(ReadIni(), odfDir.string() + "\nCompoundNameBox 4\n");
+}
+
+TEST_F(MainForm, SettingsFileCases) {
+    struct Case {
+        const char* what;
+        std::string ini;
+        int index;       // selection after start-up
+        bool programDir; // the open chooser starts in the program's folder
+    } cases[] = {
+        {"empty first line, material 2", "\nCompoundNameBox 2\n", 2, true},
+        {"first line only: material 0", "\n", 0, true},
+        {"index -1: nothing selected", "\nCompoundNameBox -1\n", -1, true},
+        {"index beyond the list", "/no/such/folder\nCompoundNameBox 99\n", -1, true},
+        {"binary garbage", std::string("\x01\xff\x00zz", 5) + "\n\n\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(c.ini);
+        auto w = Start();
+        EXPECT_EQ(w->CompoundNameBox.ItemIndex(), c.index);
+        if (c.programDir) EXPECT_EQ(w->OpenDialog1.InitialDir, dir_.string());
+        // Whatever the selection, entry 0 stays loaded unless another was chosen.
+        const int loaded = c.index < 0 ? 0 : c.index;
+        EXPECT_EQ(w->ORTN->Name, w->MaterialList[loaded]->Name);
+    }
+}
+
+TEST_F(MainForm, SettingsFileThatCannotBeWrittenIsHarmless) {
+    fs::create_directory(dir_ / "kelvara.ini"); // a folder where the file should be
+    auto w = Start();
+    w->UserClose();
+    EXPECT_TRUE(fs::is_directory(dir_ / "kelvara.ini"));
+    EXPECT_EQ(out_.str(), ""); // no message
+}
+
+TEST_F(MainForm, AddingAMaterialStoresItOrChangesNothing) {
+    auto w = Start();
+    const std::size_t items = w->CompoundNameBox.Items().size();
+    std::ifstream before(dir_ / "dravelle.dat");
+    const std::string original((std::istreambuf_iterator<char>(before)), {});
+
+    w->CompoundNameBox.UserType("new phase");
+    w->gammaEdit.SetText("ninety");
+    w->AddDBButton.UserClick();
+    EXPECT_NE(out_.str().find("Not a valid input for gamma!"), std::string::npos);
+    EXPECT_EQ(w->CompoundNameBox.Items().size(), items);
+    std::ifstream unchanged(dir_ / "dravelle.dat");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(unchanged)), {}), original);
+
+    w->gammaEdit.SetText("90");
+    w->AddDBButton.UserClick();
+    ASSERT_EQ(w->CompoundNameBox.Items().size(), items + 1);
+    EXPECT_EQ(w->CompoundNameBox.Items().back(), "new phase");
+    ORTN_Array list;
+    EXPECT_EQ(files::ReadMaterialDB(list, dir_ / "dravelle.dat"), static_cast<Integer>(items));
+    EXPECT_EQ(list[items]->Name, "new phase");
+    files::FreeMaterialList(list);
+}
