@@ -63,7 +63,7 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
         P = core::TensorContract(S, compliance);
         return;
     }
-    const PolarizationKernel kernel(axes, L);
+    const PolarizationKernel kernel(axes, L, true);
     FloatVec p;
     std::array<bool, CijCount + 1> known{};
     for (int n : IndependentComponents(cls)) {

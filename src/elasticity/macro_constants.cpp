@@ -1,6 +1,7 @@
 #include "elasticity/macro_constants.hpp"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "core/tensor_invert.hpp"
@@ -40,11 +41,15 @@ MacroConstResult KroenerSolution(const OrientationsRec& ortn, FloatVec& v) {
         rec->L = core::ExpandCijkl(v);
         core::IsotropicAverage(rec->L);
         UpdateEshelby(*rec);
+        const FloatVec before = v;
+        NewtonSolve(v, components, rec->Iter, NewtonTolerance, NewtonTolerance, rec->SYMMETRY,
+                    [&rec](const FloatVec& x, FloatVec& F) { KroenerResidual(*rec, x, F); });
         result.passes = pass;
-        result.error =
-            NewtonSolve(v, components, rec->Iter, NewtonTolerance, NewtonTolerance, rec->SYMMETRY,
-                        [&rec](const FloatVec& x, FloatVec& F) { KroenerResidual(*rec, x, F); });
-        if (result.error < KroenerPassThreshold) break;
+        result.change = 0;
+        for (int n : components)
+            result.change += std::fabs(v[n] - before[n]);
+        result.converged = result.change < KroenerPassThreshold;
+        if (result.converged) break;
     }
     return result;
 }

@@ -6,15 +6,19 @@
 
 namespace kelvara::elasticity {
 
-// The self-consistent passes stop once the sum of the magnitudes of the last Newton
-// correction (GPa) falls below this: the aggregate constants then no longer change
-// in the 5 decimals of the moduli fields (nor the 6 of Poisson's ratio).
-inline constexpr Extended KroenerPassThreshold = 1.0e-9L;
+// The self-consistent passes stop once a pass changes C1111 and C1122 by less than
+// this in sum (GPa). Each pass shrinks the change by a factor of about 100 for common
+// metals (about 5 for extreme anisotropy), so the constants then lie far inside the
+// last decimal shown (4 for Cij, 5 for K, E, G). The last Newton correction of a pass
+// is no such measure: with the Eshelby tensor fixed during a pass it can be 1e-9
+// while the pass still moved the constants by 1e-4.
+inline constexpr Extended KroenerPassThreshold = 1.0e-7L;
 inline constexpr int KroenerMaxPasses = 10;
 
 struct MacroConstResult {
-    int passes = 0;     // self-consistent passes run (0 for the Voigt and Reuss averages)
-    Extended error = 0; // sum |d| of the last Newton correction of the last pass
+    int passes = 0;        // self-consistent passes run (0 for the Voigt and Reuss averages)
+    Extended change = 0;   // |dC1111| + |dC1122| of the last pass, GPa
+    bool converged = true; // false when the passes ended at KroenerMaxPasses unconverged
 };
 
 // Replaces the single-crystal constants v (packed, GPa) by the aggregate constants of

@@ -105,8 +105,9 @@ TEST(CalcIsoMaConst, KroenerSolvesKroenersCubic) {
         for (Integer code : {model::Kroener, model::InverseKroener, model::Hill, model::VookWitt}) {
             FloatVec x = v;
             const MacroConstResult result = CalcIsoMaConst(rec, x, code);
+            EXPECT_TRUE(result.converged);
             EXPECT_LT(result.passes, KroenerMaxPasses);
-            EXPECT_LT(result.error, KroenerPassThreshold);
+            EXPECT_LT(result.change, KroenerPassThreshold);
             const Extended G = KroenerShearModulus(c.c11, c.c12, c.c44);
             const Extended K = (c.c11 + 2 * c.c12) / 3;
             EXPECT_NEAR(x[7], G, 1e-9L * G);
@@ -118,6 +119,18 @@ TEST(CalcIsoMaConst, KroenerSolvesKroenersCubic) {
             EXPECT_EQ(x[5], 0);
         }
     }
+}
+
+// Anisotropy ratio 2 C44/(C11 - C12) = 40: each pass shrinks the change only by a
+// factor of about 5, so the ten passes end before the threshold, and the result says so.
+TEST(CalcIsoMaConst, ExtremeAnisotropyStopsAfterTenPassesUnconverged) {
+    OrientationsRec rec = CubicRecord();
+    FloatVec v = CubicVector(50, 40, 200);
+    const MacroConstResult result = CalcIsoMaConst(rec, v, model::Kroener);
+    EXPECT_FALSE(result.converged);
+    EXPECT_EQ(result.passes, KroenerMaxPasses);
+    const Extended G = KroenerShearModulus(50, 40, 200);
+    EXPECT_NEAR(v[7], G, 1e-3L * G); // close, but not to the decimals shown
 }
 
 TEST(CalcIsoMaConst, IsotropicCrystalIsItsOwnKroenerAggregate) {
