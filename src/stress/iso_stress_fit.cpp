@@ -202,7 +202,7 @@ std::string FitErrorMessage(const StressDatasetFit& fit, const std::string& labe
         return "Dataset " + label + ": the fixed d0 at line " + pos +
                " must be larger than its uncertainty.";
     case StressFitError::TooFewMeasurements:
-        return "Dataset " + label + ": " + std::to_string(m) + " measurements are too few for " +
+        return "Dataset " + label + ": too few measurements (" + std::to_string(m) + ") for " +
                std::to_string(fit.mfit) + " free parameters.";
     case StressFitError::None:
         break;

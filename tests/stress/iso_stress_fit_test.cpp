@@ -363,7 +363,7 @@ TEST(EvaluateStress, StopsWithMessage) {
          true,
          {3, 4, 5},
          [](WorksheetTexts& s) { s.rows[8].label = s.rows[9].label = "3"; },
-         "Dataset 3: 2 measurements are too few for 4 free parameters.",
+         "Dataset 3: too few measurements (2) for 4 free parameters.",
          2},
     };
     auto d1 = Dataset("1", PlaneStress, D0Fe);
