@@ -1,0 +1,53 @@
+// Texture-weighted diffraction compliance of a reflection: the mean of the grain
+// compliance (elasticity/grain_compliance.hpp) over the grains that diffract into the
+// measurement direction, each weighted by the ODF, and the choice between that mean
+// and the DECs of an untextured sample that the stress factors of a worksheet row use.
+#pragma once
+
+#include <string>
+
+#include "core/declare.hpp"
+
+namespace kelvara::texture {
+
+enum class ComplianceStatus {
+    Ok,
+    ModelNotAvailable, // the model code has no grain compliance in this calculation
+    NoIntervals,       // fewer than 1 integration interval
+    NoPlaneNormal,     // the reflection has no lattice plane normal in the cell
+};
+
+struct ComplianceResult {
+    ComplianceStatus status = ComplianceStatus::Ok;
+    std::string message; // the text for the window when status is not Ok
+    bool ok() const { return status == ComplianceStatus::Ok; }
+};
+
+inline constexpr const char* NoIntervalsMessage =
+    "The number of integration intervals must be at least 1!";
+
+// The ODF-weighted mean of the grain compliance over the rotation lambda in [0, 2 pi]
+// about the measurement direction (SamplePolAngles) of the grains whose plane normal
+// is CrystPolAngles, by Simpson's rule with 2 IIntervls intervals:
+//   v = sum_k s_k w(lambda_k) A(lambda_k) / I,  s_k the Simpson weights (h/3, 4h/3, ...),
+// w the ODF at the grain (ODFAtDiffraction; 1 when UseODF is false) and I the
+// normaliser over the same nodes (FibreIntegral, which also fills HKLODF; 2 pi
+// without UseODF), so that the weights cancel for a crystal whose A does not depend on
+// the orientation. A zero normaliser gives v = 0. Code 0 (Voigt) is the same for every
+// orientation and returns at once; AlwaysUpdateEshelby first runs UpdateEshelby.
+// v is the packed sample-frame compliance (elements 1..21); for a code without a grain
+// compliance or IIntervls < 1 the result says so and v[1..21] are NaN.
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code);
+
+// The compliance that the stress factors of the direction (psi, phi) (radians) use:
+// SamplePolAngles := (phi, psi), IIntervls := intervals, then
+// - without texture (useODF false): SYMMETRY := 0 and CalcIsotropicDEC, which sets s1,
+//   s2 and gives the grain compliance in the crystal frame (see there for the state it
+//   leaves in the record);
+// - with texture: AverageGrainCompliance of the code, for Hill (6) the mean of the
+//   Voigt and Reuss averages.
+// B := the expanded compliance. On failure B and the record's s1, s2 are NaN.
+ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
+                                Extended phi, int intervals, bool useODF);
+
+} // namespace kelvara::texture

@@ -1,0 +1,20 @@
+// The cubic zone of the 90-degree box: the part of phi1, PHI, phi2 in 0..90 degrees
+// below PHI = Phic(phi2) that holds one representative of nearly every orientation
+// of a cubic crystal in an orthorhombic sample (the 3-fold axes fold the rest of the
+// box onto it).
+#pragma once
+
+#include "core/declare.hpp"
+
+namespace kelvara::texture {
+
+// Boundary of the zone in degrees: arctan(1 / cos(phi2)) for phi2 <= 45,
+// arctan(1 / cos(90 - phi2)) beyond; never below arctan(sqrt 2) = 54.7356.
+Extended Phic(Extended phi2);
+
+// Grid points of the 90-degree box with PHI of 55 degrees or more that lie outside
+// the zone take the value interpolated at their first cubic-orthorhombic equivalent
+// (1..96) inside the zone; points without one keep their value.
+void CompleteCubicZone(OrientationsRec& record);
+
+} // namespace kelvara::texture

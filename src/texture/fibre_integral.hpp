@@ -1,0 +1,21 @@
+// The ODF along the fibre of orientations that bring a crystal plane normal (psi_c,
+// phi_c) into a measurement direction (psi_s, phi_s) of the sample, turned by omega
+// about that direction. All angles in radians.
+#pragma once
+
+#include "core/declare.hpp"
+
+namespace kelvara::texture {
+
+// ODFValue at DiffractionOrientation(psi_s, phi_s, psi_c, phi_c, omega).
+Extended ODFAtDiffraction(const OrientationsRec& record, Extended psi_s, Extended phi_s,
+                          Extended psi_c, Extended phi_c, Extended omega);
+
+// Integral of ODFAtDiffraction over omega in [0, 2 pi] by Simpson's rule with 2N
+// intervals (Press et al., Numerical Recipes, 4.1). HKLODF.ODF gets 2N elements, the
+// inner values f(v h) at 1..2N-1; HKLODF.Integral the result. Without an ODF in use
+// the integral is 2 pi. N below 1 is taken as 1.
+Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended phi_s,
+                       Extended psi_c, Extended phi_c);
+
+} // namespace kelvara::texture

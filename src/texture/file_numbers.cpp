@@ -1,0 +1,19 @@
+#include "texture/file_numbers.hpp"
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/number_parse.hpp"
+
+namespace kelvara::texture {
+
+int ParseFileNumber(std::string_view text, Extended& value) {
+    if (const int error = core::ParseNumber(text, value)) return error;
+    if (std::fabs(value) > DBL_MAX) {
+        value = 0;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kelvara::texture

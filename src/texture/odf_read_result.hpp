@@ -1,0 +1,42 @@
+// What the ODF and grain-list readers report, and the questions they may ask. The
+// readers sit below the window, so a question is a callback that the window answers
+// with its message boxes (or a script with its queued answers).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/declare.hpp"
+
+namespace kelvara::texture {
+
+inline constexpr const char* ODFNotReadMessage = "ODF NOT read. Check file and type!";
+
+// status 0: success. Otherwise 1, or the 1-based position in the field that did not
+// convert; message is then the text to show, and detail names a file that could not
+// be opened (empty otherwise).
+struct ODFReadResult {
+    Integer status = 1;
+    std::string message = ODFNotReadMessage;
+    std::string detail;
+
+    bool Succeeded() const { return status == 0; }
+    static ODFReadResult Success() { return {0, "", ""}; }
+    static ODFReadResult Failure(Integer status = 1) {
+        return {status == 0 ? 1 : status, ODFNotReadMessage, ""};
+    }
+};
+
+// Answers of a confirmation box; None when no question was asked.
+enum class Answer { None, Yes, No, NoToAll };
+
+// A confirmation box with Yes and No; true means Yes.
+using YesNoQuestion = std::function<bool(const std::string& text)>;
+// A confirmation box with Yes, No and No to All (No to All the default button).
+using YesNoAllQuestion = std::function<Answer(const std::string& text)>;
+
+// Methods of completing an ODF from the box its file covered (ExpandODF's mode).
+inline constexpr int ExpandModeOperators = 0;
+inline constexpr int ExpandModeRules = 1;
+
+} // namespace kelvara::texture

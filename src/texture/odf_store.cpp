@@ -1,0 +1,158 @@
+#include "texture/odf_store.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "core/angle_functions.hpp"
+
+namespace kelvara::texture {
+
+namespace {
+
+// Fraction of the way from lower to upper; 0 when the two stored angles coincide.
+inline Extended Fraction(Extended angle, Extended lower, Extended upper) {
+    return upper == lower ? Extended(0) : (angle - lower) / (upper - lower);
+}
+
+inline int CellIndex(Extended angle, int lastCell) {
+    int i = static_cast<int>(angle / ODFGridStep); // truncation toward zero
+    if (i < 0) return 0;
+    return i > lastCell ? lastCell : i;
+}
+
+inline Extended Periodic360(Extended angle) {
+    angle = std::fmod(angle, Extended(360));
+    return angle < 0 ? angle + 360 : angle;
+}
+
+// Takes an Euler triple (degrees) into phi1, phi2 in [0, 360], PHI in [0, 180] without
+// changing the orientation: Rx(-PHI) = Rz(180) Rx(PHI) Rz(180), so (phi1, -PHI, phi2)
+// is (phi1 + 180, PHI, phi2 + 180). False for NaN or infinite angles.
+bool FoldEulerTriple(Extended& phi1, Extended& PHI, Extended& phi2) {
+    if (!std::isfinite(phi1) || !std::isfinite(PHI) || !std::isfinite(phi2)) return false;
+    if (PHI < 0 || PHI > 180) {
+        PHI = Periodic360(PHI);
+        if (PHI > 180) {
+            PHI = 360 - PHI;
+            phi1 += 180;
+            phi2 += 180;
+        }
+    }
+    if (phi1 < 0 || phi1 > 360) phi1 = Periodic360(phi1);
+    if (phi2 < 0 || phi2 > 360) phi2 = Periodic360(phi2);
+    return true;
+}
+
+} // namespace
+
+Extended RoundHalfEven(Extended x) {
+    Extended r = std::floor(x + Extended(0.5));
+    if (r - x == Extended(0.5) && std::fmod(r, Extended(2)) != 0) r -= 1;
+    return r;
+}
+
+long RoundedPointIndex(Extended phi1, Extended PHI, Extended phi2) {
+    return static_cast<long>(RoundHalfEven(phi1 / ODFGridStep)) * ODFSectionSize +
+           static_cast<long>(RoundHalfEven(PHI / ODFGridStep)) * ODFn_phi2Full +
+           static_cast<long>(RoundHalfEven(phi2 / ODFGridStep));
+}
+
+bool HasODFArrays(const OrientationsRec& record) {
+    return record.ODF.size() >= static_cast<std::size_t>(ODFGridPoints) &&
+           record.phi1.size() >= static_cast<std::size_t>(ODFGridPoints) &&
+           record.phi.size() >= static_cast<std::size_t>(ODFGridPoints) &&
+           record.phi2.size() >= static_cast<std::size_t>(ODFGridPoints);
+}
+
+void NewODFStore(OrientationsRec& record) {
+    record.ODF = DataVector(ODFArrayLength);
+    record.phi1 = DataVector(ODFArrayLength);
+    record.phi = DataVector(ODFArrayLength);
+    record.phi2 = DataVector(ODFArrayLength);
+    SetAllGridAngles(record);
+}
+
+void SetAllGridAngles(OrientationsRec& record) {
+    for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
+        for (int iP = 0; iP < ODFn_phiFull; ++iP)
+            for (int i2 = 0; i2 < ODFn_phi2Full; ++i2)
+                SetGridAngles(record, i1, iP, i2);
+}
+
+void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2) {
+    const int idx = GridIndex(i1, iP, i2);
+    record.phi1[idx] = ODFGridStep * i1;
+    record.phi[idx] = ODFGridStep * iP;
+    record.phi2[idx] = ODFGridStep * i2;
+}
+
+Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {
+    // An angle exactly on the largest angle present lies in the cell below it.
+    if (phi1 == record.maxphi1) phi1 = record.maxphi1 - Extended(1e-5);
+    if (PHI == record.maxphi) PHI = record.maxphi - Extended(1e-5);
+    if (phi2 == record.maxphi2) phi2 = record.maxphi2 - Extended(1e-5);
+    if (phi1 >= 360) phi1 = Extended(359.9999);
+    if (PHI >= 180) PHI = Extended(179.9999);
+    if (phi2 >= 360) phi2 = Extended(359.9999);
+
+    const int i1 = CellIndex(phi1, ODFn_phi1Full - 2);
+    const int iP = CellIndex(PHI, ODFn_phiFull - 2);
+    const int i2 = CellIndex(phi2, ODFn_phi2Full - 2);
+
+    const Extended* f = record.ODF.begin();
+    const Extended* a1 = record.phi1.begin();
+    const Extended* aP = record.phi.begin();
+    const Extended* a2 = record.phi2.begin();
+
+    // Corners (phi1, PHI) of the cell at its lower phi2.
+    const int c00 = GridIndex(i1, iP, i2);
+    const int c01 = GridIndex(i1, iP + 1, i2);
+    const int c10 = GridIndex(i1 + 1, iP, i2);
+    const int c11 = GridIndex(i1 + 1, iP + 1, i2);
+
+    auto alongPhi2 = [&](int c) {
+        const Extended t = Fraction(phi2, a2[c], a2[c + 1]);
+        return f[c] + t * (f[c + 1] - f[c]);
+    };
+    const Extended v00 = alongPhi2(c00);
+    const Extended v01 = alongPhi2(c01);
+    const Extended v10 = alongPhi2(c10);
+    const Extended v11 = alongPhi2(c11);
+
+    const Extended tP0 = Fraction(PHI, aP[c00 + 1], aP[c01 + 1]);
+    const Extended v0 = v00 + tP0 * (v01 - v00);
+    const Extended tP1 = Fraction(PHI, aP[c10 + 1], aP[c11 + 1]);
+    const Extended v1 = v10 + tP1 * (v11 - v10);
+
+    const Extended t1 = Fraction(phi1, a1[c01 + 1], a1[c11 + 1]);
+    return v0 + t1 * (v1 - v0);
+}
+
+Extended ODFValue(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {
+    if (record.ODFNUMP < 1 || !record.UseODF || !HasODFArrays(record)) return 1;
+    Extended d1 = core::RadToDeg(phi1);
+    Extended dP = core::RadToDeg(PHI);
+    Extended d2 = core::RadToDeg(phi2);
+    if (!(d1 >= 0 && d1 <= 360 && dP >= 0 && dP <= 180 && d2 >= 0 && d2 <= 360) &&
+        !FoldEulerTriple(d1, dP, d2))
+        return std::numeric_limits<Extended>::quiet_NaN();
+    return InterpolateODF(record, d1, dP, d2);
+}
+
+Extended ODFGridValue(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {
+    if (!std::isfinite(phi1) || !std::isfinite(PHI) || !std::isfinite(phi2)) return 0;
+    if (phi1 < 0) phi1 += 360;
+    if (phi2 < 0) phi2 += 360;
+    if (PHI < 0) PHI += 180;
+    if (phi1 > 360) phi1 -= 360;
+    if (phi2 > 360) phi2 -= 360;
+    if (PHI > 180) PHI -= 180;
+    const Extended index = RoundHalfEven(phi1 / ODFGridStep * ODFSectionSize) +
+                           RoundHalfEven(PHI / ODFGridStep * ODFn_phi2Full) +
+                           RoundHalfEven(phi2 / ODFGridStep);
+    if (index < 0 || index >= ODFGridPoints) return 0;
+    const auto i = static_cast<std::size_t>(index);
+    return i < record.ODF.size() ? record.ODF[i] : Extended(0);
+}
+
+} // namespace kelvara::texture

@@ -1,0 +1,68 @@
+// The ODF store of a calculation record: values of the orientation distribution on
+// the full 5-degree grid of Bunge Euler angles phi1 0..360, PHI 0..180, phi2 0..360,
+// and the lookups every texture-weighted calculation goes through.
+//
+// Grid point (i1, iP, i2) has the angles (5 i1, 5 iP, 5 i2) degrees and the flat index
+// i1 * 2701 + iP * 73 + i2 (phi2 fastest). The edges 360 and 180 are points of their
+// own, so the grid holds both 0 and 360. The arrays ODF, phi1, phi, phi2 have one more
+// element than there are points; that last element is never used.
+#pragma once
+
+#include <cstddef>
+
+#include "core/declare.hpp"
+
+namespace kelvara::texture {
+
+inline constexpr int ODFGridStep = 5; // degrees
+inline constexpr int ODFn_phi1Full = 73;
+inline constexpr int ODFn_phiFull = 37;
+inline constexpr int ODFn_phi2Full = 73;
+inline constexpr int ODFSectionSize = ODFn_phiFull * ODFn_phi2Full;  // 2701 points per phi1
+inline constexpr int ODFGridPoints = ODFn_phi1Full * ODFSectionSize; // 197173
+inline constexpr std::size_t ODFArrayLength = ODFGridPoints + 1;     // 197174
+
+// Flat index of grid point (i1, iP, i2).
+constexpr int GridIndex(int i1, int iP, int i2) {
+    return i1 * ODFSectionSize + iP * ODFn_phi2Full + i2;
+}
+
+// Round half to even, as every mapping of angles onto the grid does.
+Extended RoundHalfEven(Extended x);
+
+// Index of the rounded point (a, b, c) degrees: each quotient by 5 rounded on its own.
+long RoundedPointIndex(Extended phi1, Extended PHI, Extended phi2);
+
+// True when the record holds arrays long enough for the full grid.
+bool HasODFArrays(const OrientationsRec& record);
+
+// Gives the record a store of its own: ODF, phi1, phi, phi2 of full length, values 0
+// and every point's angles set to its grid angles. Other holders of the old arrays
+// keep them.
+void NewODFStore(OrientationsRec& record);
+
+// Stores at grid point (i1, iP, i2) its own grid angles.
+void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2);
+
+// Stores at every grid point its own grid angles.
+void SetAllGridAngles(OrientationsRec& record);
+
+// Trilinear interpolation of the stored values at (phi1, PHI, phi2) in degrees,
+// with the clamping of the upper edges; the fractions come from the stored angles of
+// the bounding points. Used directly only while a store is being built, when the
+// record does not yet say that it holds an ODF. The store must be of full length.
+Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2);
+
+// The ODF at the orientation (phi1, PHI, phi2) in radians: 1 when the record holds no
+// ODF in use (ODFNUMP < 1, UseODF false or no full store), otherwise the interpolated
+// value. Angles outside [0, 2 pi] x [0, pi] x [0, 2 pi] are first taken to the
+// equivalent Euler triple inside that range. NaN angles give NaN. No allocation.
+Extended ODFValue(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2);
+
+// The value stored at the grid point (phi1, PHI, phi2) in degrees: a negative angle
+// gets one period added, an angle beyond its range loses one period; index
+// round(phi1 / 5 * 2701) + round(PHI / 5 * 73) + round(phi2 / 5), each term rounded on
+// its own, so meant for grid angles. 0 when the index lies outside the store.
+Extended ODFGridValue(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2);
+
+} // namespace kelvara::texture

@@ -1,0 +1,91 @@
+#include "texture/wts_reader.hpp"
+
+#include <vector>
+
+#include "core/angle_functions.hpp"
+#include "core/io_ops.hpp"
+#include "texture/file_numbers.hpp"
+#include "texture/text_lines.hpp"
+
+namespace kelvara::texture {
+
+namespace {
+
+constexpr int HeaderLines = 4;
+constexpr std::size_t GrowthStep = 1000;
+// Grain lists carry four numbers and now and then a column or two more; a line of
+// more TAB-separated fields is a row of another table (a worksheet has 28 or 34).
+constexpr int MaxGrainFields = 8;
+
+struct Grain {
+    Extended phi1 = 0, phi = 0, phi2 = 0, weight = 0;
+};
+
+// A line without words is the zero grain; otherwise the first four words must convert.
+bool ParseGrain(const std::string& line, Grain& g) {
+    if (core::ExtractWord(line, 1).empty()) return true;
+    if (core::CountTabFields(line) > MaxGrainFields) return false;
+    Extended* values[] = {&g.phi1, &g.phi, &g.phi2, &g.weight};
+    for (int w = 0; w < 4; ++w)
+        if (ParseFileNumber(core::ExtractWord(line, w + 1), *values[w]) != 0) return false;
+    return true;
+}
+
+DataVector ToDataVector(const std::vector<Extended>& values) {
+    DataVector v(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        v[i] = values[i];
+    return v;
+}
+
+// Length the list arrays reach: 1000 at first, i + 1000 whenever the grain count i
+// reaches the length - 1.
+std::size_t GrownLength(std::size_t grains) {
+    std::size_t length = GrowthStep;
+    for (std::size_t i = 1; i <= grains; ++i)
+        if (i == length - 1) length = i + GrowthStep;
+    return length;
+}
+
+void ResizePrivately(DataVector& v, std::size_t length) {
+    v.Detach();
+    v.SetLength(length);
+}
+
+} // namespace
+
+ODFReadResult ReadWTSFile(const std::string& fileName, OrientationsRec& record) {
+    TextLineReader file(fileName);
+    if (!file.IsOpen()) {
+        ODFReadResult result = ODFReadResult::Failure();
+        result.detail = "Cannot open file " + fileName;
+        return result;
+    }
+    for (int n = 0; n < HeaderLines; ++n)
+        file.ReadLine();
+    std::vector<Extended> phi1, phi, phi2, weight;
+    Extended totalWeight = 0;
+    while (!file.AtEnd()) {
+        Grain g;
+        if (!ParseGrain(file.ReadLine(), g)) return ODFReadResult::Failure();
+        phi1.push_back(core::DegToRad(g.phi1));
+        phi.push_back(core::DegToRad(g.phi));
+        phi2.push_back(core::DegToRad(g.phi2));
+        weight.push_back(g.weight);
+        totalWeight += g.weight;
+    }
+    if (phi1.empty() || !(totalWeight > 0)) return ODFReadResult::Failure();
+
+    GrainOrientations& grains = record.GOrient;
+    grains.phi1 = ToDataVector(phi1);
+    grains.phi = ToDataVector(phi);
+    grains.phi2 = ToDataVector(phi2);
+    grains.weight = ToDataVector(weight);
+    const std::size_t length = GrownLength(phi1.size());
+    for (DataVector* v :
+         {&grains.Ephi1, &grains.Ephi, &grains.Ephi2, &grains.a, &grains.b, &grains.c})
+        ResizePrivately(*v, length);
+    return ODFReadResult::Success();
+}
+
+} // namespace kelvara::texture

@@ -1,0 +1,103 @@
+// Shared pieces of the texture tests: test ODFs with known symmetry, filling a store
+// directly, and writing small files into a temporary folder.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "core/declare.hpp"
+#include "texture/odf_store.hpp"
+
+namespace kelvara::texture::testing {
+
+inline constexpr Extended kPi = 3.141592653589793238462643383279502884L;
+
+inline Extended Rad(Extended degrees) {
+    return degrees * kPi / 180;
+}
+
+// Bunge orientation matrix g = Rz(phi2) Rx(PHI) Rz(phi1) (passive), written out here
+// independently of the crystallography code; angles in degrees, rows 0..2.
+struct Matrix3 {
+    Extended m[3][3];
+};
+inline Matrix3 BungeMatrix(Extended phi1, Extended PHI, Extended phi2) {
+    const Extended c1 = std::cos(Rad(phi1)), s1 = std::sin(Rad(phi1));
+    const Extended c = std::cos(Rad(PHI)), s = std::sin(Rad(PHI));
+    const Extended c2 = std::cos(Rad(phi2)), s2 = std::sin(Rad(phi2));
+    return {{{c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s},
+             {-c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s},
+             {s1 * s, -c1 * s, c}}};
+}
+
+// An ODF with cubic crystal and orthorhombic sample symmetry:
+// f(g) = 1 + 0.1 sum_j w_j sum_i g_ij^4 with w = (1, 2, 3). Cubic operators act on
+// g from the left as signed permutations of its rows, orthorhombic sample operators
+// from the right as sign changes of its columns; neither changes the sums. The
+// column weights keep f from having more symmetry than that. Values in [1.2, 1.6].
+inline Extended CubicOrthoODF(Extended phi1, Extended PHI, Extended phi2) {
+    const Matrix3 g = BungeMatrix(phi1, PHI, phi2);
+    Extended f = 1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            f += Extended(0.1) * (j + 1) * std::pow(g.m[i][j], 4);
+    return f;
+}
+
+using GridFunction = std::function<Extended(Extended phi1, Extended PHI, Extended phi2)>;
+
+// A full store whose grid points inside the box (degrees) hold f, all others 0;
+// the record then holds an ODF in use.
+inline void FillBox(OrientationsRec& r, const GridFunction& f, int M1 = 360, int MP = 180,
+                    int M2 = 360) {
+    NewODFStore(r);
+    for (int i1 = 0; 5 * i1 <= M1; ++i1)
+        for (int iP = 0; 5 * iP <= MP; ++iP)
+            for (int i2 = 0; 5 * i2 <= M2; ++i2)
+                r.ODF[GridIndex(i1, iP, i2)] = f(5 * i1, 5 * iP, 5 * i2);
+    r.ODFNUMP = ODFGridPoints;
+    r.UseODF = true;
+    r.maxphi1 = 360;
+    r.maxphi = 180;
+    r.maxphi2 = 360;
+    r.ODFn_phi1 = ODFn_phi1Full;
+    r.ODFn_phi = ODFn_phiFull;
+    r.ODFn_phi2 = ODFn_phi2Full;
+}
+
+inline Extended Stored(const OrientationsRec& r, int phi1, int PHI, int phi2) {
+    return r.ODF[GridIndex(phi1 / 5, PHI / 5, phi2 / 5)];
+}
+
+// A folder of its own below the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("kelvara_texture_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Write(const std::string& name, const std::string& content) const {
+        const std::string file = (path_ / name).string();
+        std::ofstream(file, std::ios::binary) << content;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string Fixture(const std::string& relative) {
+    return std::string(KELVARA_FIXTURES) + "/" + relative;
+}
+
+} // namespace kelvara::texture::testing
