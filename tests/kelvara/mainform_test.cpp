@@ -167,21 +167,21 @@ TEST_F(MainForm, SettingsFileCases) {
     struct Case {
         const char* what;
         std::string ini;
-        int index;       // selection after start-up
-        bool programDir; // the open chooser starts in the program's folder
+        int index; // selection after start-up
     } cases[] = {
-        {"empty first line, material 2", "\nCompoundNameBox 2\n", 2, true},
-        {"first line only: material 0", "\n", 0, true},
-        {"index -1: nothing selected", "\nCompoundNameBox -1\n", -1, true},
-        {"index beyond the list", "/no/such/folder\nCompoundNameBox 99\n", -1, true},
-        {"binary garbage", std::string("\x01\xff\x00zz", 5) + "\n\n\n", 0, true},
+        {"empty first line, material 2", "\nCompoundNameBox 2\n", 2},
+        {"first line only: material 0", "\n", 0},
+        {"index -1: nothing selected", "\nCompoundNameBox -1\n", -1},
+        {"index beyond the list", "/no/such/folder\nCompoundNameBox 99\n", -1},
+        {"binary garbage", std::string("\x01\xff\x00zz", 5) + "\n\n\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteIni(c.ini);
         auto w = Start();
         EXPECT_EQ(w->CompoundNameBox.ItemIndex(), c.index);
-        if (c.programDir) EXPECT_EQ(w->OpenDialog1.InitialDir, dir_.string());
+        // No existing folder in line 1: the open chooser starts in the program's folder.
+        EXPECT_EQ(w->OpenDialog1.InitialDir, dir_.string());
         // Whatever the selection, entry 0 stays loaded unless another was chosen.
         const int loaded = c.index < 0 ? 0 : c.index;
         EXPECT_EQ(w->ORTN->Name, w->MaterialList[loaded]->Name);
