@@ -161,9 +161,7 @@ void TPFMainForm::FormDestroy() {
 
 void TPFMainForm::AttachCanvas(Canvas* canvas) {
     canvas_ = canvas;
-    PaintCanvas().Resize(PaintWidth(), PaintHeight());
-    LayoutPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
-    PaintBox2.Invalidate();
+    PaintAreaResized();
 }
 
 void TPFMainForm::SetFormDimensions() {
@@ -178,9 +176,13 @@ void TPFMainForm::FormResize() {
     TopBar.SetBounds(0, 0, ClientWidth(), TopBarHeight);
     PaintBox2.SetBounds(0, TopBarHeight, w, h);
     SidePanel.SetBounds(w, TopBarHeight, SidePanelWidth, h);
+    PaintAreaResized();
+}
+
+void TPFMainForm::PaintAreaResized() {
     SetFormDimensions();
-    PaintCanvas().Resize(w, h);
-    LayoutPlot(PaintCanvas(), w, h, Data, PlotLabel());
+    PaintCanvas().Resize(PaintWidth(), PaintHeight());
+    LayoutPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
     PaintBox2.Invalidate();
 }
 

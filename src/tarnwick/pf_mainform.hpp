@@ -79,6 +79,9 @@ public:
     void FormResize();
     void LoadFileFromCmdLn(const std::vector<std::string>& args);
     void SetFormDimensions();
+    // The drawing area has a new size (PaintBox2's bounds, set by FormResize or by
+    // a view that lays the window out itself): plot area and layout follow.
+    void PaintAreaResized();
     void OpenButtonClick();
     void ReloadButtonClick();
     void SaveButtonClick();

@@ -66,6 +66,8 @@ void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
     if (m.Button == forms::MouseButton::Left && m.Ctrl && !m.Shift && !m.Alt) {
         Drawing = true;
         Origin = MovePt = {m.X, m.Y};
+        // The band starts as one pixel, so that every later erase has its drawing.
+        DrawShape(Origin, MovePt);
     }
 }
 

@@ -101,6 +101,14 @@ void Drag(forms::ScriptLine& line, TPFMainForm& form) {
 
 } // namespace
 
+std::string PlotSummary(const TPFMainForm& form) {
+    const PlotterData& d = form.Data;
+    if (d.RecordCount < 1) return "plot: empty";
+    return "plot: " + form.PlotLabel() + ", " + std::to_string(d.Plot().NPTS[1]) + " of " +
+           std::to_string(d.Grid.GridCount) + " points, " + MaxMinText(d.Plot()) + ", " +
+           (form.RestrictedView() ? "restricted view" : "full view");
+}
+
 std::string PaintToFile(TPFMainForm& form, const std::string& path) {
     const int w = form.PaintWidth(), h = form.PaintHeight();
     std::string content;
@@ -124,6 +132,10 @@ void AddTarnwickCommands(forms::ScriptRunner& runner, TPFMainForm& form) {
                       [&form](forms::ScriptLine& line) { PickPoleFigure(line, form); });
     runner.AddCommand("mouse", [&form](forms::ScriptLine& line) { Mouse(line, form); });
     runner.AddCommand("drag", [&form](forms::ScriptLine& line) { Drag(line, form); });
+    runner.AddCommand("plot", [&form, &runner](forms::ScriptLine& line) {
+        line.ExpectEnd();
+        runner.Out() << PlotSummary(form) << '\n';
+    });
 }
 
 } // namespace kelvara::tarnwick

@@ -6,6 +6,9 @@
 //   mouse down|move|up X Y [left|right|middle] [ctrl] [shift] [alt]
 //                              a mouse action at pixel (X, Y) of the drawing area
 //   drag X1 Y1 X2 Y2           Ctrl-drag with the left button from (X1, Y1) to (X2, Y2)
+//   plot                       writes what the drawing shows: "plot: LABEL, N of M
+//                              points, max/min=MAX/MIN, full view|restricted view"
+//                              ("plot: empty" before the first pole figure)
 #pragma once
 
 #include <string>
@@ -16,6 +19,9 @@
 namespace kelvara::tarnwick {
 
 void AddTarnwickCommands(forms::ScriptRunner& runner, TPFMainForm& form);
+
+// The summary line of the `plot` command.
+std::string PlotSummary(const TPFMainForm& form);
 
 // Writes the picture of the drawing area to PATH (PNG; SVG when PATH ends in
 // ".svg"). Returns an empty text or why it failed.

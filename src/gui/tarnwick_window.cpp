@@ -1,0 +1,256 @@
+#include "gui/tarnwick_window.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kelvara::gui {
+
+using tarnwick::TColor;
+
+namespace {
+
+QColor Q(TColor c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+TColor T(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+}
+
+// Small pictures of the symmetry buttons: the pole figure circle with its mirror
+// line(s), after the drawings on the plotter's buttons.
+QIcon MirrorIcon(bool vertical, bool horizontal, bool rings) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.drawEllipse(QRectF(2.5, 2.5, 15, 15));
+    p.setPen(QPen(QColor(200, 30, 30), 1.6));
+    if (vertical) p.drawLine(QPointF(10, 1), QPointF(10, 19));
+    if (horizontal) p.drawLine(QPointF(1, 10), QPointF(19, 10));
+    if (rings) {
+        p.drawEllipse(QRectF(6, 6, 8, 8));
+        p.drawPoint(QPointF(10, 10));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// ---- QImageCanvas --------------------------------------------------------------------
+
+QImageCanvas::QImageCanvas(QColor background) : background_(T(background)) {}
+
+void QImageCanvas::Resize(int width, int height) {
+    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image_.fill(Q(background_));
+}
+
+void QImageCanvas::FillRect(int x1, int y1, int x2, int y2, TColor color) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, image_.width());
+    y2 = std::min(y2, image_.height());
+    const QRgb rgb = qRgb(color.r, color.g, color.b);
+    for (int y = y1; y < y2; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + x1, line + std::max(x2, x1), rgb);
+    }
+}
+
+void QImageCanvas::PolygonOutline(const std::vector<tarnwick::TPoint>& points, TColor pen) {
+    QPainter p(&image_);
+    p.setPen(QPen(Q(pen), 1));
+    p.setBrush(Qt::NoBrush);
+    QPolygon polygon;
+    for (const auto& pt : points)
+        polygon << QPoint(pt.X, pt.Y);
+    p.drawPolygon(polygon);
+}
+
+void QImageCanvas::TextOut(int x, int y, std::string_view text, TColor color, TColor background) {
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics fm(p.font());
+    const QRect box(x, y, fm.horizontalAdvance(s) + 2, fm.height());
+    p.fillRect(box, Q(background));
+    p.setPen(Q(color));
+    p.drawText(QPoint(x + 1, y + fm.ascent()), s);
+}
+
+void QImageCanvas::InvertRectOutline(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    // Each pixel of the outline once, so that drawing it twice restores the picture.
+    auto invert = [this](int x, int y) {
+        if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        line[x] = line[x] ^ 0x00FFFFFFu;
+    };
+    for (int x = x1; x <= x2; ++x) {
+        invert(x, y1);
+        if (y2 != y1) invert(x, y2);
+    }
+    for (int y = y1 + 1; y < y2; ++y) {
+        invert(x1, y);
+        if (x2 != x1) invert(x2, y);
+    }
+}
+
+// ---- TarnwickWindow ------------------------------------------------------------------
+
+TarnwickWindow::TarnwickWindow(const std::vector<std::string>& args) : ui_(this) {
+    form_ = std::make_unique<tarnwick::TPFMainForm>(ui_, args);
+    auto* root = new QWidget(this);
+    setCentralWidget(root);
+    binding_ = new FormBinding(*form_, root);
+    ui_.SetRefresh([this] { binding_->Refresh(); });
+    paintWidget_ = dynamic_cast<PaintBoxWidget*>(W("PaintBox2"));
+    canvas_ = std::make_unique<QImageCanvas>(palette().color(QPalette::Window));
+    form_->AttachCanvas(canvas_.get());
+    paintWidget_->PaintHandler = [this](QPainter& p) { p.drawImage(0, 0, canvas_->Image()); };
+    paintWidget_->installEventFilter(this);
+    ArrangeWidgets(root);
+    resize(tarnwick::TPFMainForm::DefaultWidth + 120, tarnwick::TPFMainForm::DefaultHeight + 80);
+    binding_->Refresh(true);
+}
+
+TarnwickWindow::~TarnwickWindow() {
+    if (paintWidget_) paintWidget_->removeEventFilter(this);
+    form_->AttachCanvas(nullptr);
+    // The widgets and their binding go before the window logic they refer to.
+    delete takeCentralWidget();
+}
+
+void TarnwickWindow::ArrangeWidgets(QWidget* root) {
+    // Top bar: the three file buttons with the platform's pictures.
+    auto* top = new QHBoxLayout(W("TopBar"));
+    top->setContentsMargins(6, 4, 6, 4);
+    const struct {
+        const char* name;
+        QStyle::StandardPixmap icon;
+    } files[] = {{"OpenButton", QStyle::SP_DialogOpenButton},
+                 {"SaveButton", QStyle::SP_DialogSaveButton},
+                 {"ReloadButton", QStyle::SP_BrowserReload}};
+    for (const auto& f : files) {
+        auto* b = static_cast<QPushButton*>(W(f.name));
+        b->setIcon(style()->standardIcon(f.icon));
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+
+    // Side panel.
+    auto* side = new QVBoxLayout(W("SidePanel"));
+    side->setContentsMargins(6, 6, 6, 6);
+    side->setSpacing(6);
+    side->addWidget(W("PoleFigureLabel"));
+    side->addWidget(W("PoleFigureBox"));
+    auto* settings = new QGridLayout;
+    settings->addWidget(W("PlotResLabel"), 0, 0);
+    settings->addWidget(W("PlotResBox"), 0, 1);
+    settings->addWidget(W("SymbolSizeLabel"), 1, 0);
+    settings->addWidget(W("SymbolSizeBox"), 1, 1);
+    side->addLayout(settings);
+
+    auto* options = new QGridLayout(W("RotatePFBox"));
+    options->setContentsMargins(6, 6, 6, 6);
+    options->addWidget(W("AzimuthLabel"), 0, 1, Qt::AlignHCenter);
+    options->addWidget(W("TiltLabel"), 0, 2, Qt::AlignHCenter);
+    options->addWidget(W("PhiIncLabel"), 1, 0);
+    options->addWidget(W("RotatePFPhiInc"), 1, 1);
+    options->addWidget(W("RotatePFChiInc"), 1, 2);
+    options->addWidget(W("PhiAbsLabel"), 2, 0);
+    options->addWidget(W("RotatePFPhi"), 2, 1);
+    options->addWidget(W("RotatePFChi"), 2, 2);
+    for (const char* name : {"RotatePFPhiInc", "RotatePFChiInc", "RotatePFPhi", "RotatePFChi"})
+        static_cast<QLineEdit*>(W(name))->setMaximumWidth(52);
+    options->addWidget(W("SymmetryLabel"), 3, 0, 1, 3);
+    auto* mirrors = new QHBoxLayout;
+    const struct {
+        const char* name;
+        bool vertical, horizontal, rings;
+    } symmetry[] = {{"CylSymBtn", false, false, true},
+                    {"YDiadBtn", true, false, false},
+                    {"XDiadBtn", false, true, false},
+                    {"OrthoBtn", true, true, false}};
+    for (const auto& s : symmetry) {
+        auto* b = static_cast<QPushButton*>(W(s.name));
+        b->setIcon(MirrorIcon(s.vertical, s.horizontal, s.rings));
+        b->setMaximumWidth(36);
+        mirrors->addWidget(b);
+    }
+    options->addLayout(mirrors, 4, 0, 1, 3);
+    options->addWidget(W("SmoothLabel"), 5, 0, 1, 3);
+    auto* smooth = new QHBoxLayout;
+    smooth->addWidget(W("PhiSmoothLabel"));
+    smooth->addWidget(W("PhiSmooth"));
+    smooth->addWidget(W("PsiSmoothLabel"));
+    smooth->addWidget(W("PsiSmooth"));
+    auto* s = static_cast<QPushButton*>(W("SmoothBtn"));
+    s->setMaximumWidth(30);
+    smooth->addWidget(s);
+    options->addLayout(smooth, 6, 0, 1, 3);
+    side->addWidget(W("RotatePFBox"));
+
+    auto* combine = new QGridLayout(W("Panel1"));
+    combine->setContentsMargins(6, 6, 6, 6);
+    combine->addWidget(W("AddBtn"), 0, 0);
+    combine->addWidget(W("SubtractBtn"), 0, 1);
+    combine->addWidget(W("MisAngLabel"), 1, 0, 1, 2);
+    combine->addWidget(W("MisAngEdit"), 2, 0, 1, 2);
+    side->addWidget(W("Panel1"));
+    side->addStretch(1);
+    W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 24);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    paintWidget_->setMinimumSize(120, 120);
+    paintWidget_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    body->addWidget(paintWidget_, 1);
+    body->addWidget(W("SidePanel"));
+    auto* main = new QVBoxLayout(root);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(W("TopBar"));
+    main->addLayout(body, 1);
+}
+
+bool TarnwickWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == paintWidget_ && event->type() == QEvent::Resize) {
+        const auto* r = static_cast<QResizeEvent*>(event);
+        form_->PaintBox2.SetBounds(paintWidget_->x(), paintWidget_->y(), r->size().width(),
+                                   r->size().height());
+        form_->RunHandler([this] { form_->PaintAreaResized(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TarnwickWindow::closeEvent(QCloseEvent* event) {
+    form_->UserClose();
+    event->accept();
+}
+
+int RunTarnwickWindow(int argc, char** argv, const std::vector<std::string>& args) {
+    QApplication app(argc, argv);
+    TarnwickWindow window(args);
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace kelvara::gui

@@ -1,0 +1,416 @@
+#include "tarnwick/pf_mainform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "forms/batch_ui_services.hpp"
+#include "tarnwick/epf_file.hpp"
+#include "tarnwick/pf_rotation.hpp"
+#include "tarnwick_test_support.hpp"
+
+namespace kelvara::tarnwick {
+namespace {
+
+using testing::EpfText;
+using testing::ScratchDir;
+using testing::WriteText;
+
+// A pole figure whose values differ in azimuth and elevation: 50 + Y + X/10 at file
+// ring i (Y = 95 - 5 i), azimuth index k (X = 5 k).
+int Sloped(int i, int k) {
+    return 50 + (95 - 5 * i) + k / 2;
+}
+
+struct Window {
+    std::ostringstream out;
+    forms::BatchUiServices ui{out};
+    std::unique_ptr<TPFMainForm> form;
+    explicit Window(const std::vector<std::string>& args = {})
+        : form(std::make_unique<TPFMainForm>(ui, args)) {}
+    TPFMainForm* operator->() { return form.get(); }
+    void Open(const std::vector<std::string>& paths) {
+        ui.QueueFile({false, paths, 0});
+        form->OpenButton.UserClick();
+    }
+    void Enter(forms::TextField& field, const std::string& text) {
+        field.UserType(text);
+        field.UserKey({forms::Key::Enter});
+    }
+};
+
+class PlotterWindow : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    std::string sloped = dir.File("sloped.epf");
+    std::string flat = dir.File("flat.epf");
+    void SetUp() override {
+        WriteText(sloped, EpfText(Sloped));
+        WriteText(flat, EpfText([](int, int) { return 100; }));
+    }
+};
+
+TEST_F(PlotterWindow, StartsEmptyWithTheDefaultsOfEveryControl) {
+    Window w;
+    EXPECT_EQ(w->Caption(), "Tarnwick - Pole Figure Plotting");
+    EXPECT_EQ(w->PlotResBox.Text(), "2");
+    EXPECT_EQ(w->PlotResBox.Items().size(), 6u);
+    EXPECT_EQ(w->SymbolSizeBox.Text(), "3");
+    // The squares keep their start size 5 until a size is picked.
+    EXPECT_EQ(w->Data.Plot().SymbolSize, (TPoint{5, 5}));
+    for (auto* f : {&w->RotatePFPhiInc, &w->RotatePFChiInc, &w->RotatePFPhi, &w->RotatePFChi})
+        EXPECT_EQ(f->Text(), "0");
+    EXPECT_EQ(w->PhiSmooth.Text(), "2.5");
+    EXPECT_EQ(w->PsiSmooth.Text(), "2.5");
+    EXPECT_EQ(w->PsiSmooth.Items().back(), "");
+    EXPECT_EQ(w->MisAngEdit.Text(), "0 0");
+    EXPECT_TRUE(w->AddBtn.Checked());
+    EXPECT_EQ(w->SaveDialog1.Title, "Save");
+    ASSERT_EQ(w->SaveDialog1.Filters.size(), 2u);
+    EXPECT_EQ(w->SaveDialog1.Filters[0].Description, "Popla pole figure format");
+    EXPECT_EQ(w->SaveDialog1.Filters[1].Description, "misorientation file");
+    EXPECT_EQ(w->OpenButton.Hint(), "Load files of various types");
+    EXPECT_EQ(w->Copytoclipboard1.Caption(), "Copy to clipboard");
+    EXPECT_EQ(w->Data.RecordCount, 0);
+    EXPECT_EQ(w->PaintWidth(), TPFMainForm::DefaultWidth + 1 - TPFMainForm::SidePanelWidth);
+    // Nothing is drawn before a file is read; operations and reload do nothing.
+    w.Enter(w->RotatePFPhiInc, "30");
+    w->ReloadButton.UserClick();
+    w->SmoothBtn.UserClick();
+    EXPECT_EQ(w->RotatePFPhi.Text(), "0");
+    EXPECT_EQ(w.out.str(), "");
+}
+
+TEST_F(PlotterWindow, CommandLineExtensionsAreCaseSensitive) {
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    const Case cases[] = {{"a.epf", true},  {"a.EPF", true},  {"a.cpf", true},
+                          {"a.Epf", false}, {"a.CPF", false}, {"a.gpf", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        WriteText(path, EpfText(Sloped));
+        Window w({dir.File("missing.epf"), path});
+        EXPECT_EQ(w->Data.RecordCount, c.loads ? 1 : 0);
+        EXPECT_EQ(w->FileList.size(), c.loads ? 1u : 0u);
+        EXPECT_EQ(w->OpenDialog1.InitialDir, dir.Path().string());
+    }
+    // With several files the first stays on display.
+    Window w({sloped, flat});
+    EXPECT_EQ(w->FileList.size(), 2u);
+    EXPECT_EQ(w->Data.Raw.RawPF[1315], Sloped(1, 0));
+    EXPECT_EQ(w->Data.Grid.GridCount, 2791);
+}
+
+TEST_F(PlotterWindow, OpeningOneOrTwoFiles) {
+    Window w;
+    w.Open({sloped});
+    EXPECT_EQ(w->Data.RecordCount, 1);
+    PlotterData expected;
+    ASSERT_TRUE(ReadEPFFile(sloped, expected, 2).Ok);
+    EXPECT_EQ(w->Data.Grid.GridZ, expected.Grid.GridZ);
+    EXPECT_EQ(w->PlotLabel(), "sloped.epf");
+    // Add: first + last.
+    w.Open({sloped, flat});
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] + 100) << i;
+    EXPECT_EQ(w->PlotLabel(), "sloped.epf + flat.epf");
+    // Subtract: sloped - flat runs from 50 - 100 = -50 upwards: lifted by 50.
+    w->SubtractBtn.UserClick();
+    w.Open({sloped, flat});
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] - 100 + 50) << i;
+    EXPECT_EQ(w->Data.FirstPF[1315], Sloped(1, 0));
+}
+
+TEST_F(PlotterWindow, AFileThatCannotBeReadKeepsTheDisplay) {
+    Window w;
+    w.Open({sloped});
+    const RawArray before = w->Data.Raw.RawPF;
+    const std::string bad = dir.File("bad.epf");
+    WriteText(bad, EpfText(Sloped).substr(0, 700));
+    w.Open({flat, bad});
+    EXPECT_NE(w.out.str().find(bad), std::string::npos);
+    EXPECT_NE(w.out.str().find("truncated"), std::string::npos);
+    EXPECT_EQ(w->Data.Raw.RawPF, before);
+    EXPECT_EQ(w->FileList, std::vector<std::string>{sloped});
+    // Reload still reads the file on display.
+    w->ReloadButton.UserClick();
+    EXPECT_EQ(w->Data.Raw.RawPF, before);
+}
+
+TEST_F(PlotterWindow, ResolutionAndSymbolSize) {
+    Window w;
+    w.Open({sloped});
+    w.Enter(w->RotatePFPhiInc, "30");
+    EXPECT_NE(w->Data.Grid.GridZ, w->Data.GridBase);
+    w->PlotResBox.UserSelect(0); // "6"
+    EXPECT_EQ(w->Data.Grid.GridCount, 331);
+    EXPECT_EQ(w->Data.Plot().NPTS[1], 331);
+    EXPECT_EQ(w->Data.Grid.GridZ, w->Data.GridBase); // the turn is gone
+    EXPECT_EQ(w->RotatePFPhiInc.Text(), "30");
+    EXPECT_EQ(w->RotatePFPhi.Text(), "30");
+    w->SymbolSizeBox.UserSelect(2); // "3"
+    EXPECT_EQ(w->Data.Plot().SymbolSize, (TPoint{3, 3}));
+}
+
+TEST_F(PlotterWindow, AzimuthTurns) {
+    Window w;
+    w.Open({sloped});
+    const RealArray base = w->Data.GridBase;
+    for (int k = 1; k <= 4; ++k)
+        w.Enter(w->RotatePFPhiInc, "90");
+    // 360 is not above 360: it stays, and the figure is the unturned one on the rim
+    // (each turn lands on rim points; see RotateAzimuth).
+    EXPECT_EQ(w->PhiAbs, 360);
+    EXPECT_EQ(w->RotatePFPhi.Text(), "360");
+    for (int i = 1; i <= 180; ++i)
+        ASSERT_NEAR(static_cast<double>(w->Data.Grid.GridZ[i]), static_cast<double>(base[i]),
+                    1e-12);
+    w.Enter(w->RotatePFPhiInc, "90");
+    EXPECT_EQ(w->RotatePFPhi.Text(), "90");
+    // +10 then -10 shows GridBase itself.
+    w.Enter(w->RotatePFPhi, "0");
+    w.Enter(w->RotatePFPhiInc, "10");
+    w.Enter(w->RotatePFPhiInc, "-10");
+    EXPECT_EQ(w->PhiAbs, 0);
+    EXPECT_EQ(w->Data.Grid.GridZ, base);
+    // A turn after a mirror starts again from GridBase.
+    w->XDiadBtn.UserClick();
+    w.Enter(w->RotatePFPhiInc, "20");
+    const PlotGrid& g = w->Data.Grid;
+    EXPECT_EQ(g.GridZ, RotateAzimuth(g.GridX, g.GridY, base, g.GridCount, 20));
+    // Not a number: the absolute field resets the angle and changes nothing else;
+    // the increment counts as 0.
+    const RealArray shown = g.GridZ;
+    w.Enter(w->RotatePFPhi, "abc");
+    EXPECT_EQ(w->PhiAbs, 0);
+    EXPECT_EQ(g.GridZ, shown);
+    // Other keys are typing: no turn.
+    w->RotatePFPhiInc.UserType("45");
+    w->RotatePFPhiInc.UserKey({forms::Key::Other});
+    EXPECT_EQ(g.GridZ, shown);
+}
+
+TEST_F(PlotterWindow, TiltsAndTheirLog) {
+    Window w;
+    w.Open({sloped});
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    w.Enter(w->RotatePFChiInc, "0");
+    EXPECT_FALSE(std::filesystem::exists("rot.dat"));
+    w.Enter(w->RotatePFChi, "100");
+    EXPECT_EQ(w->ChiAbs, 10);
+    EXPECT_EQ(w->RotatePFChi.Text(), "10");
+    EXPECT_FALSE(std::filesystem::exists("rot.dat"));
+    w.Enter(w->RotatePFChiInc, "15");
+    EXPECT_EQ(w->ChiAbs, 25);
+    EXPECT_EQ(w->RotatePFChi.Text(), "25");
+    ASSERT_TRUE(std::filesystem::exists("rot.dat"));
+    PlotterData expected;
+    ASSERT_TRUE(ReadEPFFile(sloped, expected, 2).Ok);
+    std::string log;
+    TiltPoleFigure(expected, 25, 2, &log);
+    EXPECT_EQ(testing::ReadText("rot.dat"), log);
+    EXPECT_EQ(w->Data.Grid.GridZ, expected.Grid.GridZ);
+    // A log that cannot be created: message, display unchanged.
+    std::filesystem::remove("rot.dat");
+    std::filesystem::create_directory("rot.dat");
+    const RealArray shown = w->Data.Grid.GridZ;
+    w.Enter(w->RotatePFChiInc, "5");
+    EXPECT_NE(w.out.str().find("rot.dat"), std::string::npos);
+    EXPECT_EQ(w->Data.Grid.GridZ, shown);
+    std::filesystem::current_path(cwd);
+}
+
+TEST_F(PlotterWindow, SmoothingChangesTheDataUntilReload) {
+    Window w;
+    w.Open({sloped});
+    const RawArray raw = w->Data.Raw.RawPF;
+    w->SmoothBtn.UserClick();
+    EXPECT_NE(w->Data.Raw.RawPF, raw);
+    EXPECT_EQ(w->Data.GridBase, w->Data.Grid.GridZ);
+    // The empty width of the chi list is refused with a message.
+    const RawArray smoothed = w->Data.Raw.RawPF;
+    w->PsiSmooth.UserSelect(7);
+    w->SmoothBtn.UserClick();
+    EXPECT_NE(w.out.str().find("filter width"), std::string::npos);
+    EXPECT_EQ(w->Data.Raw.RawPF, smoothed);
+    w->ReloadButton.UserClick();
+    EXPECT_EQ(w->Data.Raw.RawPF, raw);
+}
+
+TEST_F(PlotterWindow, SavingBothKinds) {
+    Window w;
+    w.Open({sloped});
+    w->SmoothBtn.UserClick();
+    const RawArray smoothed = w->Data.Raw.RawPF;
+    w.ui.QueueFile({false, {dir.File("saved")}, 1});
+    w->SaveButton.UserClick();
+    const EPFContents back = ReadEPFContents(dir.File("saved.epf"));
+    ASSERT_TRUE(back.Ok()) << back.Error;
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_EQ(back.PoleFigures[0].Values[i], std::llround(smoothed[i])) << i;
+    EXPECT_EQ(back.PoleFigures[0].Title.substr(0, 20), "Using sloped.epf max");
+    // Misorientation file.
+    w.ui.QueueFile({false, {dir.File("mis.dat")}, 2});
+    w->SaveButton.UserClick();
+    EXPECT_EQ(testing::ReadText(dir.File("mis.dat")).substr(0, 31),
+              " misorientation relative to 0 0");
+    // Replacing an existing file is asked first; No keeps it.
+    WriteText(dir.File("keep.epf"), "keep\n");
+    w.ui.QueueFile({false, {dir.File("keep.epf")}, 1});
+    w.ui.QueueAnswer(forms::Answer::No);
+    w->SaveButton.UserClick();
+    EXPECT_EQ(testing::ReadText(dir.File("keep.epf")), "keep\n");
+    // A folder that does not exist: a message naming the target.
+    const std::string nowhere = dir.File("none/x.epf");
+    w.ui.QueueFile({false, {nowhere}, 1});
+    w->SaveButton.UserClick();
+    EXPECT_NE(w.out.str().find("Cannot create file " + nowhere), std::string::npos);
+}
+
+TEST_F(PlotterWindow, SeveralPoleFiguresInOneFile) {
+    Window w;
+    w.Open({testing::Fixture("external/mtex/popla.epf")});
+    ASSERT_EQ(w->PoleFigureBox.Items().size(), 4u);
+    EXPECT_TRUE(w->PoleFigureBox.Visible());
+    EXPECT_EQ(w->PoleFigureBox.Items()[1].substr(0, 8), "2: (110)");
+    const EPFContents all = ReadEPFContents(testing::Fixture("external/mtex/popla.epf"));
+    w->PoleFigureBox.UserSelect(2);
+    EXPECT_EQ(w->PoleFigureIndex, 3);
+    EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
+    EXPECT_EQ(w->PlotLabel(), "popla.epf (3 of 4)");
+    w->SmoothBtn.UserClick();
+    w->ReloadButton.UserClick();
+    EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
+    // A file with one pole figure hides the list.
+    w.Open({sloped});
+    EXPECT_FALSE(w->PoleFigureBox.Visible());
+}
+
+TEST_F(PlotterWindow, MousePicksPoints) {
+    Window w;
+    w.Open({sloped});
+    Plot_Record& rec = w->Data.Plot();
+    // Press on the square of the centre point (the last grid point).
+    const int n = rec.NPTS[1];
+    forms::MouseEvent m;
+    m.X = rec.PlotXCoord[1][n];
+    m.Y = rec.PlotYCoord[1][n];
+    w->PaintBox2.UserMouseDown(m);
+    ASSERT_EQ(rec.SubSel.size(), 2u);
+    EXPECT_EQ(rec.SubSel[0], 1);
+    EXPECT_GE(rec.SubSel[1], 1);
+    // Shift + Ctrl + left adds the point under the pointer.
+    m.X = rec.PlotXCoord[1][1];
+    m.Y = rec.PlotYCoord[1][1];
+    m.Shift = m.Ctrl = true;
+    w->PaintBox2.UserMouseDown(m);
+    EXPECT_EQ(rec.SubSel[0], 2);
+    EXPECT_EQ(rec.SubSel[2], 1);
+    // A press in the plot area's corner hits no square: SubSel stays, the plot
+    // coordinates of the press follow.
+    const std::vector<int> picked = rec.SubSel;
+    forms::MouseEvent corner;
+    corner.X = rec.MarginLeft + 1;
+    corner.Y = rec.MarginTop + 1;
+    w->PaintBox2.UserMouseDown(corner);
+    EXPECT_EQ(rec.SubSel, picked);
+    EXPECT_NEAR(static_cast<double>(rec.MClickToXVal), static_cast<double>(rec.GMinX), 0.01);
+    EXPECT_NEAR(static_cast<double>(rec.MClickToYVal), static_cast<double>(rec.GMaxY), 0.01);
+}
+
+// After a Ctrl-drag only the chosen region is drawn, at the new scale, and every
+// later redraw keeps to it until "Full view".
+TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
+    Window w;
+    w.Open({sloped});
+    Plot_Record& rec = w->Data.Plot();
+    const int s = std::min(w->PaintWidth(), w->PaintHeight());
+    const int full = rec.NPTS[1];
+    // Drag over the upper-right quarter of the disc.
+    const int cx = s / 2, cy = s / 2;
+    forms::MouseEvent m;
+    m.Ctrl = true;
+    m.X = cx;
+    m.Y = cy;
+    w->PaintBox2.UserMouseDown(m);
+    EXPECT_TRUE(w->Drawing);
+    m.X = s - 20;
+    m.Y = 20;
+    w->PaintBox2.UserMouseMove(m);
+    w->PaintBox2.UserMouseUp(m);
+    EXPECT_FALSE(w->Drawing);
+    EXPECT_TRUE(w->RestrictedView());
+    auto checkView = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int n = rec.NPTS[1];
+        EXPECT_GT(n, 0);
+        EXPECT_LT(n, w->Data.Grid.GridCount / 2);
+        const Extended mx = (rec.GMaxX - rec.GMinX) * 0.05L, my = (rec.GMaxY - rec.GMinY) * 0.05L;
+        for (int j = 1; j <= n; ++j) {
+            ASSERT_GE(rec.PlotX[1][j], rec.GMinX - mx) << j;
+            ASSERT_LE(rec.PlotX[1][j], rec.GMaxX + mx) << j;
+            ASSERT_GE(rec.PlotY[1][j], rec.GMinY - my) << j;
+            ASSERT_LE(rec.PlotY[1][j], rec.GMaxY + my) << j;
+            // Drawn inside the plot area, give or take a square.
+            ASSERT_GE(rec.PlotXCoord[1][j], rec.MarginLeft - rec.SymbolSize.X);
+            ASSERT_LE(rec.PlotYCoord[1][j], s - rec.MarginBottom + rec.SymbolSize.Y);
+        }
+        // The view is the upper-right quarter: only points with x, y >= about 0.
+        EXPECT_GT(rec.GMaxX, 0.3L);
+        EXPECT_GT(rec.GMaxY, 0.3L);
+        EXPECT_NEAR(static_cast<double>(rec.GMaxX - rec.GMinX),
+                    static_cast<double>(rec.GMaxY - rec.GMinY), 1e-15);
+    };
+    checkView("after the drag");
+    w.Enter(w->RotatePFPhiInc, "45");
+    checkView("after a turn");
+    w->PlotResBox.UserSelect(5); // "1": a new grid
+    checkView("after a new resolution");
+    w->FullView1.UserClick();
+    EXPECT_FALSE(w->RestrictedView());
+    EXPECT_EQ(rec.NPTS[1], w->Data.Grid.GridCount);
+    EXPECT_GT(rec.NPTS[1], full);
+    // A Ctrl-click without a drag keeps the view.
+    m.X = cx;
+    m.Y = cy;
+    w->PaintBox2.UserMouseDown(m);
+    w->PaintBox2.UserMouseUp(m);
+    EXPECT_FALSE(w->RestrictedView());
+}
+
+TEST_F(PlotterWindow, RubberBandIsDrawnWithTheInvertingPenAndRemoved) {
+    Window w;
+    w.Open({sloped});
+    auto& canvas = static_cast<RasterCanvas&>(w->PaintCanvas());
+    const std::vector<std::uint8_t> before = canvas.Pixels();
+    forms::MouseEvent m;
+    m.Ctrl = true;
+    m.X = m.Y = 60;
+    w->PaintBox2.UserMouseDown(m);
+    m.X = m.Y = 120;
+    w->PaintBox2.UserMouseMove(m);
+    EXPECT_NE(canvas.Pixels(), before);
+    m.X = m.Y = 60; // back to the start: nothing to zoom into
+    w->PaintBox2.UserMouseMove(m);
+    w->PaintBox2.UserMouseUp(m);
+    EXPECT_EQ(canvas.Pixels(), before);
+}
+
+TEST_F(PlotterWindow, CopyToClipboardGivesSvgAndPng) {
+    Window w;
+    w.Open({sloped});
+    w->Copytoclipboard1.UserClick();
+    EXPECT_NE(w.ui.ClipboardSvg().find("<svg"), std::string::npos);
+    EXPECT_NE(w.ui.ClipboardSvg().find("sloped.epf"), std::string::npos);
+    ASSERT_GT(w.ui.ClipboardPng().size(), 8u);
+    EXPECT_EQ(w.ui.ClipboardPng()[1], 'P');
+}
+
+} // namespace
+} // namespace kelvara::tarnwick

@@ -1,0 +1,60 @@
+// Every pole figure of the real files of other programs opens in the window and
+// is drawn; the pictures are written to tarnwick_pictures/ in the working folder
+// so that a person can look at them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "forms/batch_ui_services.hpp"
+#include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/tarnwick_script.hpp"
+#include "tarnwick_test_support.hpp"
+
+namespace kelvara::tarnwick {
+namespace {
+
+TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
+    const std::filesystem::path out = std::filesystem::current_path() / "tarnwick_pictures";
+    std::filesystem::create_directories(out);
+    for (const auto& f : testing::RealFiles) {
+        std::ostringstream log;
+        forms::BatchUiServices ui(log);
+        TPFMainForm form(ui);
+        form.UserResize(420 + TPFMainForm::SidePanelWidth, 420 + TPFMainForm::TopBarHeight);
+        ui.QueueFile({false, {testing::Fixture(f.Path)}, 0});
+        form.OpenButton.UserClick();
+        ASSERT_EQ(log.str(), "chooser: Open -> " + testing::Fixture(f.Path) + "\n");
+        ASSERT_EQ(static_cast<int>(form.PoleFigureBox.Items().size()), f.PoleFigures);
+        for (int k = 1; k <= f.PoleFigures; ++k) {
+            SCOPED_TRACE(::testing::Message() << f.Path << " pole figure " << k);
+            if (k > 1) form.PoleFigureBox.UserSelect(k - 1);
+            ASSERT_EQ(form.PoleFigureIndex, k);
+            const auto& canvas = static_cast<const RasterCanvas&>(form.PaintCanvas());
+            // The scale runs from blue (smallest) to red (largest), so both appear,
+            // and the disc shows many colours between.
+            std::set<std::tuple<int, int, int>> colours;
+            bool blue = false, red = false;
+            for (int y = 0; y < canvas.Height(); ++y)
+                for (int x = 0; x < canvas.Width(); ++x) {
+                    const TColor c = canvas.PixelAt(x, y);
+                    colours.insert({c.r, c.g, c.b});
+                    blue |= c == TColor{0, 0, 255};
+                    red |= c.r == 255 && c.g <= 1 && c.b == 0;
+                }
+            EXPECT_TRUE(blue);
+            EXPECT_TRUE(red);
+            EXPECT_GT(colours.size(), 50u);
+            // Outside the disc the grey plot area shows; outside the frame the window.
+            EXPECT_EQ(canvas.PixelAt(14, 30), clGray);
+            EXPECT_EQ(canvas.PixelAt(3, 3), canvas.Background());
+            const std::string name =
+                std::filesystem::path(f.Path).stem().string() + "_" + std::to_string(k) + ".png";
+            EXPECT_EQ(PaintToFile(form, (out / name).string()), "");
+        }
+    }
+}
+
+} // namespace
+} // namespace kelvara::tarnwick
