@@ -1,6 +1,7 @@
 #include "elasticity/eshelby.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "core/quadrature.hpp"
 #include "core/tensor_invert.hpp"
@@ -33,6 +34,13 @@ void CompleteComponents(FloatVec& p, std::array<bool, CijCount + 1>& known, int 
 
 bool IsNonSpherical(const EllipsoidAxisLength& axes) {
     return !(axes.a == axes.b && axes.c == axes.a);
+}
+
+std::optional<std::string> GrainShapeMessage(const EllipsoidAxisLength& axes) {
+    for (Extended axis : {axes.a, axes.b, axes.c})
+        if (!(axis > 0) || !std::isfinite(axis))
+            return "The grain shape needs three positive ellipsoid axes!";
+    return std::nullopt;
 }
 
 Tensor4 SphereEshelby(const Tensor4& L) {

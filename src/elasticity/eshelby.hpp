@@ -4,6 +4,9 @@
 // case integrates P over the unit sphere (Mura 1987).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/declare.hpp"
 
 namespace kelvara::elasticity {
@@ -15,6 +18,10 @@ inline constexpr int EshelbyMaxSteps = 50;
 // False exactly when a = b and c = a (exact comparison): (1, 1, 1) and (2, 2, 2) are
 // spheres, (1, 1, 1.0000001) is not.
 bool IsNonSpherical(const EllipsoidAxisLength& axes);
+
+// A message when the axes do not describe an ellipsoid (an axis that is zero,
+// negative or not finite: the integrand would divide by it), empty otherwise.
+std::optional<std::string> GrainShapeMessage(const EllipsoidAxisLength& axes);
 
 // The Eshelby tensor of a sphere in the isotropic part of L: with e the mean of
 // L1111, L2222, L3333 and l that of L1122, L2233, L1133, K = (2l + e)/3,

@@ -13,8 +13,7 @@ namespace {
 
 CijTexts CubicIronTexts() {
     CijTexts t;
-    for (int n = 1; n <= CijCount; ++n)
-        t[n] = "0";
+    t.fill(std::string("0"));
     t[CijElementOf(11)] = "237";
     t[CijElementOf(12)] = "141";
     t[CijElementOf(44)] = "116";
@@ -38,7 +37,8 @@ TEST(CijFields, NamesElementsAndReadingOrderAgree) {
         for (int n = m; n <= 6; ++n) {
             const int e = CijElement(m, n);
             EXPECT_EQ(e, CijElement(n, m));
-            EXPECT_EQ(CijFieldName(e), "C" + std::to_string(m) + std::to_string(n));
+            const char name[] = {'C', static_cast<char>('0' + m), static_cast<char>('0' + n), 0};
+            EXPECT_EQ(CijFieldName(e), name);
         }
     // Reading order C11, C12, ..., C16, C22, ... (Voigt upper triangle row by row).
     const auto& order = CijFieldOrder();
@@ -166,8 +166,11 @@ TEST_P(CijClassTest, EqualitiesHoldForSymmetrizedVectors) {
         EXPECT_EQ(v[e.target], e.sign * v[e.source]);
     }
     const auto roles = CijFieldRoles(cls);
-    for (int n = 1; n <= CijCount; ++n)
-        if (roles[n] == CijRole::Zero) EXPECT_EQ(v[n], 0) << CijFieldName(n);
+    for (int n = 1; n <= CijCount; ++n) {
+        if (roles[n] == CijRole::Zero) {
+            EXPECT_EQ(v[n], 0) << CijFieldName(n);
+        }
+    }
 }
 
 TEST_P(CijClassTest, LeavingEveryFreeFieldYieldsAVectorOfTheClass) {
@@ -179,9 +182,11 @@ TEST_P(CijClassTest, LeavingEveryFreeFieldYieldsAVectorOfTheClass) {
     t[CijElementOf(11)] = "240";
     t[CijElementOf(12)] = "140";
     ApplyCijZeroTexts(cls, t);
-    for (int f : {11, 12, 13, 44, 14, 15, 16})
-        if (CijFieldRoles(cls)[CijElementOf(f)] == CijRole::Free)
+    for (int f : {11, 12, 13, 44, 14, 15, 16}) {
+        if (CijFieldRoles(cls)[CijElementOf(f)] == CijRole::Free) {
             ASSERT_FALSE(ApplyCijExitRules(CijElementOf(f), cls, t));
+        }
+    }
     const FloatVec v = ParseTexts(t);
     FloatVec symmetric = v;
     for (int n = 1; n <= CijCount; ++n)

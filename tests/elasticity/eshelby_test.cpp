@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "core/quadrature.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
 #include "elasticity/eshelby.hpp"
 #include "elasticity/macro_constants.hpp"
+#include "elasticity/polarization_integrand.hpp"
+#include "elasticity/symmetry_classes.hpp"
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
@@ -196,4 +200,33 @@ TEST(UpdateEshelby, DerivedTensorsAreConsistent) {
     const Tensor4 q = core::TensorContract(rec.L, core::TensorAddScaled(I, rec.S, -1));
     EXPECT_LT(MaxDifference(rec.Q, q), 1e-12L);
     EXPECT_NE(rec.S(1, 1, 3, 3), rec.S(3, 3, 1, 1));
+}
+
+// The kernel of CalcEshelbyTensor shares node terms between components; integrating
+// the plain integrand component by component must give bit-identical tensors.
+TEST(PolarizationIntegrand, SharedNodeTermsChangeNoBit) {
+    const Tensor4 L = CubicIron();
+    const EllipsoidAxisLength axes{1, 1.5L, 2};
+    Tensor4 S, P;
+    CalcEshelbyTensor(S, L, P, 7, 0, EshelbyMaxSteps, axes);
+    for (int n : IndependentComponents(7)) {
+        int i = 0, j = 0, k = 0, l = 0;
+        core::CijklIndices(n, i, j, k, l);
+        SCOPED_TRACE(n);
+        const Extended direct = core::SphereIntegral(
+            [&](Extended phi, Extended theta) {
+                return PolarizationIntegrand(axes, L, i, j, k, l, phi, theta);
+            },
+            EshelbyTolerance, EshelbyMaxSteps);
+        EXPECT_EQ(P(i, j, k, l), direct);
+    }
+}
+
+TEST(GrainShapeMessage, AxesMustBePositive) {
+    EXPECT_FALSE(GrainShapeMessage({1, 1, 1}));
+    EXPECT_FALSE(GrainShapeMessage({0.5L, 3, 1e-3L}));
+    for (EllipsoidAxisLength bad :
+         {EllipsoidAxisLength{0, 1, 1}, EllipsoidAxisLength{1, -2, 1},
+          EllipsoidAxisLength{1, 1, std::numeric_limits<Extended>::infinity()}})
+        EXPECT_TRUE(GrainShapeMessage(bad));
 }
