@@ -5,21 +5,15 @@
 #include "core/angle_functions.hpp"
 #include "core/tensor_pack.hpp"
 #include "elasticity/crystal_frame.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
+using namespace kelvara::testing_helpers;
 
 namespace {
 
 constexpr Extended C11 = 237, C12 = 141, C44 = 116; // iron, GPa
-
-Tensor4 CubicIron() {
-    FloatVec v;
-    v[1] = v[16] = v[21] = C11;
-    v[4] = v[6] = v[18] = C12;
-    v[7] = v[12] = v[19] = C44;
-    return core::ExpandCijkl(v);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 #include "elasticity/eshelby.hpp"
 #include "elasticity/macro_constants.hpp"
 #include "elasticity/polarization_integrand.hpp"
@@ -14,6 +15,7 @@
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
+using namespace kelvara::testing_helpers;
 
 namespace {
 
@@ -21,14 +23,6 @@ constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 
 // Isotropic matrix of the tests: E = 210 GPa, nu = 0.3.
 constexpr Extended E0 = 210, Nu0 = 0.3L;
-
-Tensor4 CubicIron() { // C11 = 237, C12 = 141, C44 = 116 GPa
-    FloatVec v;
-    v[1] = v[16] = v[21] = 237;
-    v[4] = v[6] = v[18] = 141;
-    v[7] = v[12] = v[19] = 116;
-    return core::ExpandCijkl(v);
-}
 
 // Transversely isotropic about z (zinc-like, GPa): C11, C12, C13, C33, C44.
 Tensor4 Hexagonal() {
@@ -40,13 +34,6 @@ Tensor4 Hexagonal() {
     v[12] = v[19] = 40;
     v[7] = (v[1] - v[4]) / 2;
     return core::ExpandCijkl(v);
-}
-
-Extended MaxDifference(const Tensor4& a, const Tensor4& b) {
-    Extended d = 0;
-    for (int n = 0; n < 81; ++n)
-        d = std::max(d, std::fabs(a.v[n] - b.v[n]));
-    return d;
 }
 
 // Eshelby tensor of a prolate spheroid a1 = a2 = a < a3 = c in an isotropic matrix,

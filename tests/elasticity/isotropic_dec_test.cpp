@@ -6,26 +6,20 @@
 #include "core/tensor_invert.hpp"
 #include "core/tensor_pack.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/isotropic_dec.hpp"
 #include "elasticity/macro_constants.hpp"
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
+using namespace kelvara::testing_helpers;
 
 namespace {
 
 struct Reflection {
     Extended h, k, l;
 };
-
-FloatVec CubicVector(Extended c11, Extended c12, Extended c44) {
-    FloatVec v;
-    v[1] = v[16] = v[21] = c11;
-    v[4] = v[6] = v[18] = c12;
-    v[7] = v[12] = v[19] = c44;
-    return v;
-}
 
 // The record as the "Isotropic" tab prepares it: cubic cell a = 2.868, single-crystal
 // stiffness and compliance, isotropic aggregate of E and nu with the Eshelby tensor

@@ -5,22 +5,16 @@
 
 #include "core/number_format.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/macro_constants.hpp"
 #include "elasticity/newton_solve.hpp"
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
+using namespace kelvara::testing_helpers;
 
 namespace {
-
-FloatVec CubicVector(Extended c11, Extended c12, Extended c44) {
-    FloatVec v;
-    v[1] = v[16] = v[21] = c11;
-    v[4] = v[6] = v[18] = c12;
-    v[7] = v[12] = v[19] = c44;
-    return v;
-}
 
 OrientationsRec CubicRecord() {
     OrientationsRec rec;

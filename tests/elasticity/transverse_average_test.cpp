@@ -6,10 +6,12 @@
 #include "core/angle_functions.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 #include "elasticity/transverse_average.hpp"
 
 using namespace kelvara;
 using namespace kelvara::elasticity;
+using namespace kelvara::testing_helpers;
 
 namespace {
 
@@ -30,13 +32,6 @@ Tensor4 RandomTriclinic(unsigned seed) {
     for (int n = 1; n <= 21; ++n)
         v[n] = dist(gen);
     return core::ExpandCijkl(v);
-}
-
-Extended MaxDifference(const Tensor4& a, const Tensor4& b) {
-    Extended d = 0;
-    for (int n = 0; n < 81; ++n)
-        d = std::max(d, std::fabs(a.v[n] - b.v[n]));
-    return d;
 }
 
 } // namespace
