@@ -20,6 +20,10 @@
 #include "forms/batch_ui_services.hpp"
 #include "forms/script_runner.hpp"
 #include "kelvara/mainform.hpp"
+#if __has_include("gui/kelvara_window.hpp")
+#include "gui/kelvara_window.hpp"
+#define KELVARA_HAS_WINDOW 1
+#endif
 
 namespace fs = std::filesystem;
 using kelvara::mainform::TMainForm;
@@ -74,11 +78,6 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-int RunWindow(const fs::path&, const std::vector<std::string>&) {
-    std::cerr << "kelvara: the window is not built yet; use batch mode: kelvara --batch FILE\n";
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +106,10 @@ int main(int argc, char** argv) {
                      "a display: kelvara --batch FILE\n";
         return 1;
     }
-    return RunWindow(programDir, batch.Rest);
+#ifdef KELVARA_HAS_WINDOW
+    return kelvara::gui::RunKelvaraWindow(programDir, batch.Rest);
+#else
+    std::cerr << "kelvara: the window is not built yet; use batch mode: kelvara --batch FILE\n";
+    return 1;
+#endif
 }
