@@ -96,7 +96,10 @@ void UpdateEshelby(OrientationsRec& rec) {
     rec.W = rec.S;
     rec.M = rec.L;
     rec.Mr = rec.Lr;
-    core::InvertTensor(rec.W, cls);
+    // The Eshelby tensor has no major symmetry (S1133 != S3311). The closed formula
+    // of class 2 writes a major-symmetric inverse and would give a wrong W; the 6x6
+    // inversion (code 10) serves that class. Every other class is inverted by its code.
+    core::InvertTensor(rec.W, cls == 2 ? 10 : cls);
     core::InvertTensor(rec.M, rec.SYMMETRY);
     core::InvertTensor(rec.Mr, rec.Cryst.SYS);
     rec.Q = core::TensorContract(rec.L, core::TensorAddScaled(core::IdentityTensor4, rec.S, -1));

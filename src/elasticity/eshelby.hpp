@@ -42,7 +42,8 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int mo
 // Recomputes S, W = S^-1, P, Q, M = L^-1 (method SYMMETRY) and Mr = Lr^-1 (method
 // Cryst.SYS) of the record from AxisLength, L, Lr, SYMMETRY and Cryst.SYS. The
 // calculation class is 7 for a non-spherical grain (ellipsoid axes along x, y, z),
-// otherwise SYMMETRY.
+// otherwise SYMMETRY; W is inverted with the method of the class, except class 2,
+// whose closed formula assumes a major symmetry that S lacks (method 10 instead).
 void UpdateEshelby(OrientationsRec& rec);
 
 } // namespace kelvara::elasticity

@@ -168,6 +168,8 @@ TEST(UpdateEshelby, TransverselyIsotropicSphereIsCompleted) {
     EXPECT_EQ(P(2, 3, 2, 3), P(1, 3, 1, 3));
     EXPECT_EQ(P(2, 2, 3, 3), P(1, 1, 3, 3));
     EXPECT_EQ(P(1, 2, 1, 2), (P(1, 1, 1, 1) - P(1, 1, 2, 2)) / 2);
+    // W from the closed formula of a transversely isotropic tensor (method 2).
+    EXPECT_LT(MaxDifference(core::TensorContract(rec.W, rec.S), core::IdentityTensor4), 1e-15L);
     // The full triclinic integration of all 21 components gives the same tensor.
     Tensor4 S10, P10;
     CalcEshelbyTensor(S10, rec.L, P10, 10, 0, EshelbyMaxSteps, {1, 1, 1});
