@@ -1,0 +1,190 @@
+#include "elasticity/grain_compliance.hpp"
+
+#include <cmath>
+
+#include "core/angle_functions.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/euler_angles.hpp"
+#include "elasticity/interaction_model.hpp"
+
+namespace kelvara::elasticity {
+
+using core::Pi;
+using core::TensorAddScaled;
+using core::TensorContract;
+
+bool HasGrainCompliance(Integer code) {
+    switch (code) {
+    case model::Voigt:
+    case model::ModifiedVoigt:
+    case model::Reuss:
+    case model::Kroener:
+    case model::InverseKroener:
+    case model::Hill:
+    case model::KroenerVariantA:
+    case model::KroenerVariantB:
+    case model::RotatedAggregate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string TexturedModelNotAvailableMessage(Integer code) {
+    return "The grain-interaction model " + ModelName(code) +
+           " is not available for a textured sample!";
+}
+
+bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainComplianceSetup& setup) {
+    if (!HasGrainCompliance(code)) return false;
+    setup.rec = &rec;
+    setup.code = code;
+    setup.invSym = rec.InvSym;
+    setup.M1 =
+        crystallography::EulerMatrix(rec.SamplePolAngles.phi + Pi / 2, rec.SamplePolAngles.psi, 0);
+    setup.psi_c = rec.CrystPolAngles.psi;
+    setup.phi_c = rec.CrystPolAngles.phi;
+    if (code == model::Voigt || code == model::Hill) {
+        setup.voigtCompliance = rec.Lr;
+        core::IsotropicAverage(setup.voigtCompliance);
+        core::InvertTensor(setup.voigtCompliance, 0);
+    }
+    if (code == model::Reuss || code == model::Hill) {
+        setup.crystalCompliance = rec.Lr;
+        core::InvertTensor(setup.crystalCompliance, rec.Cryst.SYS);
+    }
+    if (code == model::Kroener || code == model::InverseKroener || code == model::KroenerVariantA ||
+        code == model::KroenerVariantB)
+        setup.LW = TensorContract(rec.L, rec.W);
+    return true;
+}
+
+Tensor2 FibreOrientation(const GrainComplianceSetup& setup, Extended lambda) {
+    // The same product as DiffractionMatrix, so that the ODF weight of a node belongs
+    // to exactly this grain.
+    return core::MatMul3(crystallography::EulerMatrix(lambda, setup.psi_c, Pi / 2 - setup.phi_c),
+                         setup.M1);
+}
+
+namespace {
+
+Tensor4 Inverted(Tensor4 t, int code) {
+    core::InvertTensor(t, code);
+    return t;
+}
+
+} // namespace
+
+Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g) {
+    const OrientationsRec& rec = *s.rec;
+    // G = g^-1 = g^T (g is a rotation): crystal components to sample components.
+    const Tensor2 G = core::Transpose3(g);
+    switch (s.code) {
+    case model::Voigt:
+        return s.voigtCompliance;
+    case model::Reuss:
+        return core::RotateTensor4(s.crystalCompliance, G);
+    case model::Hill: {
+        Tensor4 a =
+            TensorAddScaled(core::RotateTensor4(s.crystalCompliance, G), s.voigtCompliance, 1);
+        core::TensorScale(a, 0.5L);
+        return a;
+    }
+    case model::RotatedAggregate:
+        return core::RotateTensor4(rec.M, G);
+    default:
+        break;
+    }
+    const Tensor4 C = core::RotateTensor4(rec.Lr, G);
+    if (s.code == model::ModifiedVoigt) return C;
+    const Tensor4 dC = TensorAddScaled(C, rec.L, -1);
+    const Tensor4 xInv = Inverted(TensorAddScaled(dC, s.LW, 1), s.invSym);
+    const Tensor4 xInvdC = TensorContract(xInv, dC);
+    switch (s.code) {
+    case model::Kroener:
+        return TensorAddScaled(rec.M, TensorContract(xInvdC, rec.M), -1);
+    case model::InverseKroener:
+        return Inverted(TensorAddScaled(C, TensorContract(C, xInvdC), -1), s.invSym);
+    case model::KroenerVariantA: {
+        const Tensor4 t = Inverted(TensorContract(xInvdC, rec.M), s.invSym);
+        return Inverted(TensorAddScaled(rec.L, t, -1), s.invSym);
+    }
+    default: { // model::KroenerVariantB
+        Tensor4 t = TensorAddScaled(C, TensorContract(C, xInvdC), -1);
+        t = TensorAddScaled(t, rec.L, -1);
+        return TensorAddScaled(rec.M, Inverted(t, s.invSym), -1);
+    }
+    }
+}
+
+void FinishFibreMean(Tensor4& mean, Integer code) {
+    if (code == model::ModifiedVoigt) core::InvertTensor(mean, 11);
+}
+
+bool GrainCompliance(const OrientationsRec& rec, FloatVec& v, Integer code, Extended lambda) {
+    GrainComplianceSetup setup;
+    if (!PrepareGrainCompliance(rec, code, setup)) return false;
+    Tensor4 a = GrainComplianceIntegrand(setup, FibreOrientation(setup, lambda));
+    FinishFibreMean(a, code);
+    v = core::PackCijkl(a);
+    return true;
+}
+
+namespace {
+
+// sum += w a, over the 81 components.
+void AddWeighted(Tensor4& sum, const Tensor4& a, Extended w) {
+    for (int p = 0; p < 81; ++p)
+        sum.v[p] += w * a.v[p];
+}
+
+} // namespace
+
+bool SimpsonFibreIntegral(const GrainComplianceSetup& setup, int n, FibreWeight weight,
+                          Tensor4& integral) {
+    if (setup.rec == nullptr || !HasGrainCompliance(setup.code) || n < 1) return false;
+    const int intervals = 2 * n;
+    const Extended h = 2 * Pi / intervals;
+    Tensor4 oddSum, evenSum;
+    for (int k = 1; k < intervals; ++k) {
+        const Tensor2 g = FibreOrientation(setup, k * h);
+        AddWeighted(k % 2 == 1 ? oddSum : evenSum, GrainComplianceIntegrand(setup, g), weight(g));
+    }
+    Tensor4 sum;
+    for (const Extended lambda : {Extended{0}, 2 * Pi}) {
+        const Tensor2 g = FibreOrientation(setup, lambda);
+        AddWeighted(sum, GrainComplianceIntegrand(setup, g), weight(g));
+    }
+    AddWeighted(sum, oddSum, 4);
+    AddWeighted(sum, evenSum, 2);
+    core::TensorScale(sum, h / 3);
+    integral = sum;
+    return true;
+}
+
+bool FibreMeanGrainCompliance(const OrientationsRec& rec, Integer code, int n, Tensor4& mean) {
+    GrainComplianceSetup setup;
+    if (!PrepareGrainCompliance(rec, code, setup)) return false;
+    Tensor4 integral;
+    if (!SimpsonFibreIntegral(
+            setup, n, [](const Tensor2&) -> Extended { return 1; }, integral))
+        return false;
+    core::TensorScale(integral, 1 / (2 * Pi));
+    FinishFibreMean(integral, code);
+    mean = integral;
+    return true;
+}
+
+Tensor2 UntexturedStressFactors(Extended s1, Extended s2, Extended psi, Extended phi) {
+    const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
+                           std::cos(psi)};
+    Tensor2 f;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            f(i, j) = (i == j ? s1 : 0) + s2 * n[i - 1] * n[j - 1];
+    return f;
+}
+
+} // namespace kelvara::elasticity
