@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
 
 namespace kelvara::stress {
 
 namespace {
-
-constexpr Extended DegToRad = 3.14159265358979323846264338327950288L / 180;
 
 // Fit points of a dataset: with d0 fixed the strain against d0 + shift, otherwise d.
 std::vector<FitPoint> DatasetPoints(const std::vector<StressMeasurement>& measurements,
@@ -252,22 +251,17 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
             m.d0 = CellValue(row.d0);
             m.d0Sigma = CellValue(row.d0Sigma);
             if (sheet.useFij) {
-                Extended f[6];
+                std::array<Extended, 6> f{};
                 for (int i = 0; i < 6; ++i)
                     f[i] = CellValue(row.F[i]);
-                m.F(1, 1) = f[0];
-                m.F(2, 2) = f[1];
-                m.F(3, 3) = f[2];
-                m.F(2, 3) = m.F(3, 2) = f[3];
-                m.F(1, 3) = m.F(3, 1) = f[4];
-                m.F(1, 2) = m.F(2, 1) = f[5];
+                m.F = StressFactorMatrix(f);
                 m.eps0 = CellValue(row.eps0);
             } else {
                 ev.decsRead = true;
                 ev.lastS1 = CellValue(row.S1);
                 ev.lastS2 = CellValue(row.S2);
-                m.F = IsoStressFactors(ev.lastS1, ev.lastS2, CellValue(row.phi) * DegToRad,
-                                       CellValue(row.psi) * DegToRad);
+                m.F = IsoStressFactors(ev.lastS1, ev.lastS2, core::DegToRad(CellValue(row.phi)),
+                                       core::DegToRad(CellValue(row.psi)));
             }
             measurements.push_back(m);
         }

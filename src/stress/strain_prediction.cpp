@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
 #include "stress/iso_stress_fit.hpp"
 
@@ -10,27 +11,19 @@ namespace kelvara::stress {
 
 namespace {
 
-constexpr Extended DegToRad = 3.14159265358979323846264338327950288L / 180;
-
 // Reads direction and stress factors of a row into the prediction's state; returns
 // the sum of the parse error codes met.
 int ReadRowFactors(const WorksheetRowTexts& row, bool useFij, Tensor2& F, StrainPrediction& out) {
     Extended phi = 0, psi = 0;
     int errors = ParseCellNumber(row.phi, phi) + ParseCellNumber(row.psi, psi);
     out.directionSet = true;
-    out.direction.phi = phi * DegToRad;
-    out.direction.psi = psi * DegToRad;
+    out.direction.phi = core::DegToRad(phi);
+    out.direction.psi = core::DegToRad(psi);
     if (useFij) {
         std::array<Extended, 6> f{};
         for (int i = 0; i < 6; ++i)
             errors += ParseCellNumber(row.F[i], f[i]);
-        F = Tensor2{};
-        F(1, 1) = f[0];
-        F(2, 2) = f[1];
-        F(3, 3) = f[2];
-        F(2, 3) = F(3, 2) = f[3];
-        F(1, 3) = F(3, 1) = f[4];
-        F(1, 2) = F(2, 1) = f[5];
+        F = StressFactorMatrix(f);
     } else {
         errors += ParseCellNumber(row.S1, out.lastS1) + ParseCellNumber(row.S2, out.lastS2);
         out.decsRead = true;

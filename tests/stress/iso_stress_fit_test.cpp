@@ -230,20 +230,18 @@ TEST(EvaluateStress, GroupsInterleavedDatasetsAndStopsAtBlankLabel) {
         rows.push_back(d1[i]);
         rows.push_back(d2[i]);
     }
-    Measurement stray = d1[0];
-    stray.d = 2.0L; // would spoil dataset 1 if it were read
-    rows.push_back(stray);
     WorksheetTexts sheet = Sheet(rows, true);
     const int last = static_cast<int>(rows.size());
-    sheet.rows[last - 1].label = " "; // end of the block before the stray row
-    sheet.rows.insert(sheet.rows.begin() + last - 1, sheet.rows[last - 1]); // keep all rows
-    sheet.rows[last - 1].label = " ";
-    sheet.rows[last].label = "1";
-    sheet.rows[last].d = "2.0";
+    // A complete measurement without label ends the block; below it a row of
+    // dataset 1 whose spacing would spoil that dataset if it were read.
+    sheet.rows[last + 1] = sheet.rows[1];
+    sheet.rows[last + 1].label = std::string(" ");
+    sheet.rows[last + 2] = sheet.rows[1];
+    sheet.rows[last + 2].d = "2.0";
 
     const StressEvaluation ev = EvaluateStress(sheet, Settings({3, 4, 5}));
     ASSERT_EQ(ev.message, "");
-    EXPECT_EQ(ev.dataRows, last - 2);
+    EXPECT_EQ(ev.dataRows, last);
     ASSERT_EQ(ev.datasets.size(), 2u);
     EXPECT_EQ(ev.datasets[0].label, "1");
     EXPECT_EQ(ev.datasets[1].label, "2");
@@ -252,7 +250,8 @@ TEST(EvaluateStress, GroupsInterleavedDatasetsAndStopsAtBlankLabel) {
     EXPECT_EQ(ev.datasets[0].rows.front(), 1);
     EXPECT_EQ(ev.datasets[0].rows[1], 3);
     EXPECT_EQ(ev.datasets[1].rows.front(), 2);
-    EXPECT_EQ(ev.datasets[1].rows.size(), d2.size() - 1); // its last row was cut
+    EXPECT_EQ(ev.datasets[0].rows.size(), d1.size());
+    EXPECT_EQ(ev.datasets[1].rows.size(), d2.size());
     for (int j : {1, 2, 6}) {
         EXPECT_NEAR(ev.datasets[0].fit.value[j], PlaneStress[j - 1], 1e-6L);
         EXPECT_NEAR(ev.datasets[1].fit.value[j], second[j - 1], 1e-6L);

@@ -116,12 +116,13 @@ TEST(PredictStrains, FreshWorksheetWritesNothing) {
     WorksheetTexts sheet;
     sheet.rows.resize(400);
     for (auto& row : sheet.rows) {
-        row.label = row.phi = row.psi = row.d0 = row.eps0 = row.setLabel = " ";
-        row.F.fill(" ");
-        row.stress.fill(" ");
+        for (std::string* cell :
+             {&row.label, &row.phi, &row.psi, &row.d0, &row.eps0, &row.setLabel})
+            *cell = std::string(" ");
+        row.F.fill(std::string(" "));
+        row.stress.fill(std::string(" "));
     }
-    for (auto& s : sheet.rows[1].stress)
-        s = "0";
+    sheet.rows[1].stress.fill(std::string("0"));
     const StrainPrediction p = PredictStrains(sheet, {});
     EXPECT_EQ(p.message, "");
     EXPECT_TRUE(p.dCalc.empty());

@@ -118,7 +118,9 @@ inline WorksheetTexts Sheet(const std::vector<Measurement>& ms, bool useFij,
     sheet.rows.resize(ms.size() + 1 + extraRows);
     for (auto& row : sheet.rows) {
         row = WorksheetRowTexts{};
-        row.label = row.phi = row.psi = row.d = row.dSigma = row.d0 = row.d0Sigma = " ";
+        for (std::string* cell :
+             {&row.label, &row.phi, &row.psi, &row.d, &row.dSigma, &row.d0, &row.d0Sigma})
+            *cell = std::string(" ");
         for (int i = 0; i < 6; ++i)
             row.stress[i] = Text(resultCells[i]);
     }
