@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -227,7 +228,10 @@ public:
         auto* combo = static_cast<QComboBox*>(Object());
         combo->setEditable(model.Editable());
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setSizeAdjustPolicy(model.Editable()
+                                       ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                       : QComboBox::AdjustToContents);
+        combo->setMinimumContentsLength(12);
         QObject::connect(combo, &QComboBox::activated, combo, [this, &binding](int index) {
             Invalidate();
             binding.Act([&] { model_.UserSelect(index); });
@@ -283,8 +287,8 @@ private:
 
 class StatusBarBinding : public ControlBinding {
 public:
-    StatusBarBinding(forms::StatusBar& model, QWidget* parent)
-        : ControlBinding(model, new QStatusBar(parent)), model_(model) {
+    StatusBarBinding(forms::StatusBar& model, const FormBinding& binding, QWidget* parent)
+        : ControlBinding(model, new QStatusBar(parent)), model_(model), binding_(binding) {
         static_cast<QStatusBar*>(Object())->setSizeGripEnabled(false);
     }
     void RefreshValue() override {
@@ -304,14 +308,15 @@ public:
             labels_[i]->setText(Q(panels[i].Text));
             labels_[i]->setToolTip(Q(panels[i].Text));
             if (i + 1 < panels.size())
-                labels_[i]->setFixedWidth(panels[i].Width);
+                labels_[i]->setFixedWidth(binding_.ToWidget(panels[i].Width));
             else
-                labels_[i]->setMinimumWidth(panels[i].Width);
+                labels_[i]->setMinimumWidth(binding_.ToWidget(panels[i].Width));
         }
     }
 
 private:
     forms::StatusBar& model_;
+    const FormBinding& binding_;
     std::vector<QLabel*> labels_;
 };
 
@@ -372,25 +377,30 @@ private:
 class SplitterBinding : public ControlBinding {
 public:
     SplitterBinding(forms::Splitter& model, FormBinding& binding, QWidget* parent)
-        : ControlBinding(model, new QSplitter(Qt::Horizontal, parent)), model_(model) {
+        : ControlBinding(model, new QSplitter(Qt::Horizontal, parent)), model_(model),
+          binding_(binding) {
         auto* splitter = static_cast<QSplitter*>(Object());
         splitter->setChildrenCollapsible(false);
-        QObject::connect(
-            splitter, &QSplitter::splitterMoved, splitter,
-            [this, &binding](int pos, int) { binding.Act([&] { model_.UserMove(pos); }); });
+        QObject::connect(splitter, &QSplitter::splitterMoved, splitter,
+                         [this, &binding](int pos, int) {
+                             binding.SyncGeometry();
+                             binding.Act([&] { model_.UserMove(binding.ToModel(pos)); });
+                         });
     }
     void RefreshValue() override {
         auto* splitter = static_cast<QSplitter*>(Object());
         QList<int> sizes = splitter->sizes();
-        if (model_.Position() > 0 && sizes.size() == 2 && sizes[0] != model_.Position()) {
+        const int position = binding_.ToWidget(model_.Position());
+        if (model_.Position() > 0 && sizes.size() == 2 &&
+            binding_.ToModel(sizes[0]) != model_.Position()) {
             int total = sizes[0] + sizes[1];
-            if (total > model_.Position())
-                splitter->setSizes({model_.Position(), total - model_.Position()});
+            if (total > position) splitter->setSizes({position, total - position});
         }
     }
 
 private:
     forms::Splitter& model_;
+    FormBinding& binding_;
 };
 
 class PaintBoxBinding : public ControlBinding {
@@ -578,7 +588,7 @@ std::unique_ptr<ControlBinding> FormBinding::CreateBinding(forms::Control& contr
     if (auto* c = dynamic_cast<forms::TextGrid*>(&control))
         return MakeGridBinding(*c, *this, parent);
     if (auto* c = dynamic_cast<forms::StatusBar*>(&control))
-        return std::make_unique<StatusBarBinding>(*c, parent);
+        return std::make_unique<StatusBarBinding>(*c, *this, parent);
     if (auto* c = dynamic_cast<forms::Panel*>(&control))
         return std::make_unique<PanelBinding>(*c, parent);
     if (auto* c = dynamic_cast<forms::PageControl*>(&control))
@@ -649,7 +659,29 @@ void FormBinding::Refresh(bool all) {
         }
         binding->Refresh();
     }
+    if (AfterRefresh) AfterRefresh();
     --refreshing_;
+}
+
+void FormBinding::SyncGeometry() {
+    for (auto& binding : bindings_) {
+        QWidget* widget = binding->Widget();
+        forms::Control& c = binding->Control();
+        // A drawing area keeps true pixels (its own resize sets them).
+        if (widget == nullptr || dynamic_cast<forms::TabSheet*>(&c) != nullptr ||
+            dynamic_cast<forms::PaintBox*>(&c) != nullptr)
+            continue;
+        const QRect g = widget->geometry();
+        const int x = ToModel(g.x()), y = ToModel(g.y());
+        int w = ToModel(g.width()), h = ToModel(g.height());
+        // A grid's columns are sized to the room beside its scroll bar.
+        if (auto* grid = dynamic_cast<GridWidget*>(widget)) {
+            const QScrollBar* bar = grid->verticalScrollBar();
+            if (bar != nullptr && bar->isVisible()) w = ToModel(g.width() - bar->width());
+        }
+        if (x != c.Left() || y != c.Top() || w != c.Width() || h != c.Height())
+            c.SetBounds(x, y, w, h);
+    }
 }
 
 void FormBinding::Act(const std::function<void()>& action) {

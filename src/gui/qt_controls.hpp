@@ -34,6 +34,7 @@ class QPainter;
 namespace kelvara::gui {
 
 class ControlBinding;
+class FormBinding;
 
 // Key of a Qt key event as the window logic names it.
 forms::KeyStroke KeyStrokeOf(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -62,7 +63,7 @@ private:
 // shows cell 0,0); the model keeps the current cell and the selection.
 class GridWidget : public QTableWidget {
 public:
-    GridWidget(forms::TextGrid& model, QWidget* parent);
+    GridWidget(forms::TextGrid& model, const FormBinding& binding, QWidget* parent);
     forms::TextGrid& Model() const { return model_; }
     // Column and row of the model at a table index.
     int ModelCol(int tableCol) const;
@@ -73,6 +74,7 @@ public:
 
 private:
     forms::TextGrid& model_;
+    const FormBinding& binding_;
 };
 
 class FormBinding : public QObject {
@@ -100,6 +102,20 @@ public:
     // Runs a user's action on the model (one of its User* calls), then refreshes.
     void Act(const std::function<void()>& action);
     bool Refreshing() const { return refreshing_ > 0; }
+    // Widget pixels per model pixel: the model's column widths, row heights and
+    // panel widths are multiplied by it, widget sizes divided by it when copied
+    // into the model (a window whose fonts are larger than the model assumes).
+    double Scale() const { return scale_; }
+    void SetScale(double scale) { scale_ = scale > 0 ? scale : 1.0; }
+    int ToWidget(int modelPixels) const { return static_cast<int>(modelPixels * scale_ + 0.5); }
+    int ToModel(int widgetPixels) const { return static_cast<int>(widgetPixels / scale_ + 0.5); }
+
+    // Copies the widgets' positions and sizes into the model (before an event
+    // whose handler does layout arithmetic, such as the window's resize).
+    void SyncGeometry();
+
+    // Called at the end of every refresh (the window adds to its title).
+    std::function<void()> AfterRefresh;
 
     // Called when the model moved a control into another box (after the
     // widget was re-parented); the window puts it into its layout there.
@@ -116,6 +132,7 @@ private:
     std::map<const forms::Control*, ControlBinding*> byControl_;
     unsigned long formRevision_ = ~0ul;
     int refreshing_ = 0;
+    double scale_ = 1.0;
 };
 
 // Every binding copies its control's common state (visible, enabled, tool tip)

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -39,6 +40,9 @@ public:
         option.text = Q(grid_.Model().Cells(0, 0));
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
+        // The button takes no clicks but reads as a title, not greyed out.
+        option.state |= QStyle::State_Enabled;
+        option.palette = grid_.palette();
         QPainter painter(button);
         button->style()->drawControl(QStyle::CE_Header, &option, &painter, button);
         return true;
@@ -65,7 +69,8 @@ private:
 class GridBinding : public ControlBinding, public QObject {
 public:
     GridBinding(forms::TextGrid& model, FormBinding& binding, QWidget* parent)
-        : ControlBinding(model, new GridWidget(model, parent)), model_(model), binding_(binding) {
+        : ControlBinding(model, new GridWidget(model, binding, parent)), model_(model),
+          binding_(binding) {
         grid_ = static_cast<GridWidget*>(Object());
         grid_->setItemDelegate(new GridDelegate(*this, grid_));
         grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -92,7 +97,7 @@ public:
         QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, grid_,
                          [this](int col, int, int size) {
                              if (!binding_.Refreshing())
-                                 model_.SetColWidths(grid_->ModelCol(col), size);
+                                 model_.SetColWidths(grid_->ModelCol(col), binding_.ToModel(size));
                          });
     }
 
@@ -174,19 +179,20 @@ public:
         if (grid_->rowCount() != rows) grid_->setRowCount(rows);
         grid_->horizontalHeader()->setVisible(hr == 1);
         grid_->verticalHeader()->setVisible(hc == 1);
-        grid_->verticalHeader()->setDefaultSectionSize(model_.DefaultRowHeight());
+        const FormBinding& b = binding_;
+        grid_->verticalHeader()->setDefaultSectionSize(b.ToWidget(model_.DefaultRowHeight()));
         grid_->verticalHeader()->setMinimumSectionSize(12);
-        if (hc == 1) grid_->verticalHeader()->setFixedWidth(model_.ColWidths(0));
-        if (hr == 1) grid_->horizontalHeader()->setFixedHeight(model_.RowHeights(0));
+        if (hc == 1) grid_->verticalHeader()->setFixedWidth(b.ToWidget(model_.ColWidths(0)));
+        if (hr == 1) grid_->horizontalHeader()->setFixedHeight(b.ToWidget(model_.RowHeights(0)));
         for (int c = 0; c < cols; ++c) {
-            if (grid_->columnWidth(c) != model_.ColWidths(c + hc))
-                grid_->setColumnWidth(c, model_.ColWidths(c + hc));
+            if (grid_->columnWidth(c) != b.ToWidget(model_.ColWidths(c + hc)))
+                grid_->setColumnWidth(c, b.ToWidget(model_.ColWidths(c + hc)));
             if (hr == 1)
                 SetHeader(grid_->horizontalHeaderItem(c), c, true, model_.Cells(c + hc, 0));
         }
         for (int r = 0; r < rows; ++r) {
-            if (grid_->rowHeight(r) != model_.RowHeights(r + hr))
-                grid_->setRowHeight(r, model_.RowHeights(r + hr));
+            if (grid_->rowHeight(r) != b.ToWidget(model_.RowHeights(r + hr)))
+                grid_->setRowHeight(r, b.ToWidget(model_.RowHeights(r + hr)));
             if (hc == 1) SetHeader(grid_->verticalHeaderItem(r), r, false, model_.Cells(0, r + hr));
             for (int c = 0; c < cols; ++c)
                 SetItem(r, c, model_.Cells(c + hc, r + hr));
@@ -253,8 +259,8 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
 
 } // namespace
 
-GridWidget::GridWidget(forms::TextGrid& model, QWidget* parent)
-    : QTableWidget(parent), model_(model) {
+GridWidget::GridWidget(forms::TextGrid& model, const FormBinding& binding, QWidget* parent)
+    : QTableWidget(parent), model_(model), binding_(binding) {
     setCornerButtonEnabled(false);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
@@ -278,12 +284,13 @@ int GridWidget::TableRow(int modelRow) const {
 }
 
 QSize GridWidget::sizeHint() const {
-    int width = 2 * frameWidth();
+    // The whole grid when it is small; the room of a scroll bar is added.
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < model_.ColCount(); ++c)
-        width += model_.ColWidths(c);
-    int height = 2 * frameWidth();
+        width += binding_.ToWidget(model_.ColWidths(c));
+    int height = 2 * frameWidth() + horizontalScrollBar()->sizeHint().height();
     for (int r = 0; r < model_.RowCount(); ++r)
-        height += model_.RowHeights(r);
+        height += binding_.ToWidget(model_.RowHeights(r));
     return {width, height};
 }
 

@@ -1,0 +1,132 @@
+#include "gui/kelvara_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "forms/batch_ui_services.hpp"
+#include "kelvara/mainform.hpp"
+
+namespace kelvara::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own with the shipped material database, so that
+// closing the window writes no settings beside the build's programs.
+class KelvaraWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kelvara_window_" + std::to_string(QCoreApplication::applicationPid()));
+        fs::create_directories(folder_);
+        const fs::path database = fs::path(KELVARA_PROGRAM_DIR) / "dravelle.dat";
+        if (fs::exists(database))
+            fs::copy_file(database, folder_ / "dravelle.dat", fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+// Every visible widget of a kind that shows a text gets at least the room it asks for.
+void ExpectNothingClipped(QWidget* page, const std::string& tab) {
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page)) continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QLineEdit*>(w))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) && w->parent() != nullptr &&
+            !qobject_cast<QWidget*>(w->parent())->objectName().isEmpty() &&
+            w->objectName().isEmpty())
+            continue; // the line edit inside an editable list
+        QSize hint = w->minimumSizeHint();
+        EXPECT_GE(w->width(), hint.width())
+            << tab << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
+            << " "
+            << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text().toStdString() : "");
+        EXPECT_GE(w->height(), hint.height()) << tab << ": " << w->objectName().toStdString();
+    }
+}
+
+TEST_F(KelvaraWindowTest, CalcDecShowsTheSameResultAsTheWindowLogicAlone) {
+    std::ostringstream out;
+    forms::BatchUiServices batchUi(out);
+    mainform::TMainForm reference(batchUi, folder_, {});
+    reference.CalcKELVARABtn.UserClick();
+
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* s1 = window.Binding().WidgetAs<QLineEdit>("s1Edit");
+    ASSERT_NE(s1, nullptr);
+    EXPECT_EQ(s1->text(), "0");
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("CalcKELVARABtn"), Qt::LeftButton);
+    EXPECT_NE(s1->text(), "0");
+    EXPECT_EQ(s1->text().toStdString(), reference.s1Edit.Text());
+    EXPECT_EQ(window.Binding().WidgetAs<QLineEdit>("s2Edit")->text().toStdString(),
+              reference.s2Edit.Text());
+}
+
+TEST_F(KelvaraWindowTest, EveryTabFitsTheWindowAndTheHiddenFunctionsToo) {
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {"Nelo"});
+    KelvaraWindow window(form, ui);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowTitle().startsWith("Kelvara"));
+    auto* tabs = window.Binding().WidgetAs<QTabWidget>("PageControl1");
+    const char* names[] = {"isotropic", "stress", "settings", "texture"};
+    for (bool hidden : {false, true}) {
+        if (hidden) {
+            tabs->setCurrentIndex(2);
+            window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
+            ASSERT_TRUE(form.ShowHiddenFunctions.Checked());
+        }
+        for (int i = 0; i < 4; ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            ExpectNothingClipped(tabs->widget(i),
+                                 std::string(names[i]) + (hidden ? "+hidden" : ""));
+            EXPECT_LE(window.width(), 1280) << "the window had to grow for tab " << names[i];
+            EXPECT_LE(window.height(), 800) << "the window had to grow for tab " << names[i];
+            // The first tab has no hidden functions: one picture of it is enough.
+            if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS") && !(hidden && i == 0)) {
+                QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+                window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_" + names[i] +
+                                   (hidden ? "_hidden" : "") + ".png");
+            }
+        }
+    }
+}
+
+TEST_F(KelvaraWindowTest, TheMaterialListFollowsTheTabs) {
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* tabs = window.Binding().WidgetAs<QTabWidget>("PageControl1");
+    QWidget* names = window.Binding().Widget("CompoundNameBox");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(names->parentWidget(), window.Binding().Widget("AnElConstBox"));
+    EXPECT_TRUE(names->isVisible());
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(names->parentWidget(), window.Binding().Widget("CompoundGroupBox"));
+    EXPECT_TRUE(names->isVisible());
+}
+
+} // namespace
+} // namespace kelvara::gui
