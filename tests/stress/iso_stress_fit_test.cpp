@@ -388,3 +388,25 @@ TEST(DatasetLabel, CutsToTwentyCharacters) {
     // "½" is one character of two bytes in UTF-8.
     EXPECT_EQ(DatasetLabel("½½½½½½½½½½½½½½½½½½½½½½"), "½½½½½½½½½½½½½½½½½½½½");
 }
+
+// A dataset of more than 82 measurements (the measurements three times over) is fitted
+// as well: the same stresses, and since the weighted normal matrix is three times that
+// of one copy, every uncertainty is 1/sqrt(3) of the single copy's.
+TEST(EvaluateStress, LongDatasetScalesUncertaintiesWithRepetition) {
+    const auto once = Dataset("1", PlaneStress, D0Fe);
+    std::vector<Measurement> thrice;
+    for (int k = 0; k < 3; ++k)
+        thrice.insert(thrice.end(), once.begin(), once.end());
+    const StressFitSettings settings = Settings({3, 4, 5});
+    const StressEvaluation one = EvaluateStress(Sheet(once, true), settings);
+    const StressEvaluation three = EvaluateStress(Sheet(thrice, true), settings);
+    ASSERT_EQ(one.message, "");
+    ASSERT_EQ(three.message, "");
+    ASSERT_EQ(three.datasets[0].rows.size(), 126u);
+    for (int j : {1, 2, 6, 7}) {
+        SCOPED_TRACE(j);
+        EXPECT_NEAR(three.datasets[0].fit.value[j], one.datasets[0].fit.value[j], 1e-6L);
+        EXPECT_NEAR(three.datasets[0].fit.sigma[j] * std::sqrt(3.0L), one.datasets[0].fit.sigma[j],
+                    1e-12L * one.datasets[0].fit.sigma[j]);
+    }
+}
