@@ -7,6 +7,7 @@
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
 #include "crystallography/plane_normal.hpp"
+#include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
 
 namespace kelvara::elasticity {
@@ -68,18 +69,19 @@ std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Inte
 }
 
 DecResult CalcIsotropicDEC(OrientationsRec& rec, FloatVec& v, Integer code) {
+    const bool modifiedVoigt = code == model::ModifiedVoigt;
     const std::optional<Tensor4> a = IsotropicGrainCompliance(rec, code);
     Extended phi = 0, psi = 0;
     const bool hasNormal =
         crystallography::PlaneNormalAngles(rec.Cryst, rec.hkl(1), rec.hkl(2), rec.hkl(3), phi, psi);
-    if (!a || !hasNormal) {
+    if ((!a && !modifiedVoigt) || !hasNormal) {
         const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
         rec.s1 = nan;
         rec.s2 = nan;
         v[0] = 0;
         for (int n = 1; n <= 21; ++n)
             v[n] = nan;
-        if (!a)
+        if (!a && !modifiedVoigt)
             return {DecStatus::ModelNotAvailable, "The grain-interaction model " + ModelName(code) +
                                                       " is not available for the DECs of an "
                                                       "untextured sample!"};
@@ -89,6 +91,18 @@ DecResult CalcIsotropicDEC(OrientationsRec& rec, FloatVec& v, Integer code) {
     rec.AxisLength = {1, 1, 1};
     rec.SamplePolAngles = {0, 0};
     rec.CrystPolAngles = {phi, psi};
+    if (modifiedVoigt) {
+        // The inverse of the mean stiffness of the grains that diffract, in the frame
+        // whose Z axis is the plane normal; the mean about that axis is exact with
+        // ExactFibreIntervals and transversely isotropic, so F11 = F22.
+        Tensor4 mean;
+        FibreMeanGrainCompliance(rec, code, ExactFibreIntervals, mean);
+        const Tensor2 F = core::StressFactors(mean, 0, 0);
+        rec.s1 = F(1, 1);
+        rec.s2 = F(3, 3) - F(1, 1);
+        v = core::PackCijkl(mean);
+        return {};
+    }
     const Tensor1 n{{std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi), std::cos(psi)}};
     DecFromCompliance(*a, n, rec.s1, rec.s2);
     v = core::PackCijkl(*a);

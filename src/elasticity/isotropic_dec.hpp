@@ -42,7 +42,11 @@ std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Inte
 // The DECs of reflection rec.hkl for the model code: AxisLength := (1, 1, 1),
 // SamplePolAngles := (0, 0) (the Eshelby tensors in the record are used as they are),
 // CrystPolAngles := the plane normal of hkl in rec.Cryst, then rec.s1, rec.s2 := the
-// DECs of the grain compliance A along that normal and v := packed A. For a code
+// DECs of the grain compliance A along that normal and v := packed A. Code 1 (MVoigt)
+// takes A := the inverse of the mean of Lr over the rotations about the normal (the
+// Voigt assumption for the grains that diffract, FibreMeanGrainCompliance), in the
+// frame whose Z axis is the normal, and s1 := F11, 1/2 s2 := F33 - F11 of its stress
+// factors along Z. For a code
 // without a grain compliance, or a reflection without a plane normal, the result says
 // so, rec.s1, rec.s2 and v[1..21] are set to NaN (never mistaken for a result) and the
 // rest of the record is untouched.

@@ -8,19 +8,14 @@
 #include "core/tensor_pack.hpp"
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "elasticity/elastic_test_helpers.hpp"
 #include "elasticity/eshelby.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/macro_constants.hpp"
 
 namespace kelvara::testing_records {
 
-inline FloatVec CubicVector(Extended c11, Extended c12, Extended c44) {
-    FloatVec v;
-    v[1] = v[16] = v[21] = c11;
-    v[4] = v[6] = v[18] = c12;
-    v[7] = v[12] = v[19] = c44;
-    return v;
-}
+using testing_helpers::CubicVector;
 
 inline const FloatVec Iron = CubicVector(237, 141, 116); // GPa
 

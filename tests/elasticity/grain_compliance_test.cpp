@@ -177,6 +177,38 @@ TEST(GrainCompliance, ModifiedVoigtOfCubic200IsTheReussValue) {
     }
 }
 
+TEST(GrainCompliance, ModifiedVoigtDECsOfAnUntexturedSample) {
+    // CalcIsotropicDEC with code 1: iron (200) gives the Reuss values of (200)
+    // (-2.829961, 10.416667; see above); an isotropic crystal its -nu/E, (1 + nu)/E
+    // whatever the reflection, nu = C12/(C11 + C12), E = 2 C44 (1 + nu).
+    struct Case {
+        FloatVec cij;
+        Extended h, k, l, s1, s2;
+    };
+    const Extended nu = 90.0L / 340, E = 2 * 80 * (1 + nu);
+    const Case cases[] = {
+        {Iron, 2, 0, 0, -2.829961e-3L, 10.416667e-3L},
+        {CubicVector(250, 90, 80), 2, 1, 1, -nu / E, (1 + nu) / E},
+        {CubicVector(250, 90, 80), 3, 2, 1, -nu / E, (1 + nu) / E},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.h << c.k << c.l);
+        OrientationsRec rec = CubicRecord(c.cij, c.h, c.k, c.l, 0.4L, 0.9L);
+        rec.AxisLength = {1, 1, 2};
+        FloatVec v;
+        ASSERT_TRUE(CalcIsotropicDEC(rec, v, model::ModifiedVoigt).ok());
+        EXPECT_NEAR(rec.s1, c.s1, 5e-10L); // the published six decimals of 1e-3
+        EXPECT_NEAR(rec.s2, c.s2, 5e-10L);
+        // The state CalcIsotropicDEC leaves for every code.
+        EXPECT_EQ(rec.SamplePolAngles.psi, 0);
+        EXPECT_EQ(rec.AxisLength.c, 1);
+        // v is the mean compliance about the normal along Z: its stress factors along Z.
+        const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), 0, 0);
+        EXPECT_NEAR(F(1, 1), rec.s1, 1e-18L);
+        EXPECT_NEAR(F(2, 2), rec.s1, 1e-18L);
+    }
+}
+
 TEST(GrainCompliance, FibreMeansOfCubicCrystalsKeepTheBulkCompressibility) {
     // Under a hydrostatic stress every cubic grain strains by p/(3K) in every
     // direction, K = (C11 + 2 C12)/3, whatever its orientation; the self-consistent

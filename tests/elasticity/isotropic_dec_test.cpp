@@ -153,7 +153,7 @@ TEST(CalcIsotropicDEC, SetsRecordFieldsAndReturnsGrainCompliance) {
 }
 
 TEST(CalcIsotropicDEC, ModelsWithoutGrainComplianceSaySo) {
-    for (Integer code : {1, 5, 7, 8, 9, 10, 11, 12, 13, -1}) {
+    for (Integer code : {5, 7, 8, 9, 10, 11, 12, 13, -1}) {
         SCOPED_TRACE(code);
         OrientationsRec rec = IsotropicTabRecord(CubicVector(237, 141, 116), 210, 0.3L, {2, 1, 1});
         rec.s1 = 1;
