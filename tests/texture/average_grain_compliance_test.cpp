@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "core/angle_functions.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/diffraction_orientation.hpp"
+#include "elasticity/cubic_fibre_record.hpp"
+#include "elasticity/grain_compliance.hpp"
+#include "elasticity/interaction_model.hpp"
+#include "elasticity/isotropic_dec.hpp"
+#include "texture/average_grain_compliance.hpp"
+#include "texture/fibre_integral.hpp"
+#include "texture/odf_test_support.hpp"
+
+using namespace kelvara;
+using namespace kelvara::texture;
+using namespace kelvara::testing_records;
+namespace model = kelvara::elasticity::model;
+using kelvara::texture::testing::CubicOrthoODF;
+using kelvara::texture::testing::FillBox;
+
+namespace {
+
+struct Direction {
+    Extended psi, phi; // degrees
+};
+const Direction Directions[] = {{0, 0}, {35, 20}, {63, 135}, {90, 270}};
+
+struct Reflection {
+    Extended h, k, l;
+};
+const Reflection Reflections[] = {{2, 1, 1}, {1, 1, 0}, {3, 2, 1}};
+
+// A sharp texture: a Gaussian of 15 degrees about the orientation (30, 40, 10) on top
+// of a weak background, not symmetrised (values 0.01 .. 1.01).
+Extended SharpODF(Extended phi1, Extended PHI, Extended phi2) {
+    const Extended d1 = std::remainder(phi1 - 30, 360.0L), dP = PHI - 40,
+                   d2 = std::remainder(phi2 - 10, 360.0L);
+    return 0.01L + std::exp(-(d1 * d1 + dP * dP + d2 * d2) / (2 * 15 * 15));
+}
+
+using GridODF = Extended (*)(Extended, Extended, Extended);
+const GridODF ODFs[] = {CubicOrthoODF, SharpODF};
+
+// The record of CubicRecord with an ODF of f in use and 10 intervals. The store of
+// each ODF is filled once; copies of a record share it.
+OrientationsRec TexturedRecord(const FloatVec& cij, Reflection r, Direction d, GridODF f) {
+    static std::map<GridODF, OrientationsRec> stores;
+    auto it = stores.find(f);
+    if (it == stores.end()) {
+        OrientationsRec store;
+        FillBox(store, f);
+        it = stores.emplace(f, store).first;
+    }
+    const OrientationsRec& store = it->second;
+    OrientationsRec rec =
+        CubicRecord(cij, r.h, r.k, r.l, core::DegToRad(d.psi), core::DegToRad(d.phi));
+    rec.ODF = store.ODF;
+    rec.phi1 = store.phi1;
+    rec.phi = store.phi;
+    rec.phi2 = store.phi2;
+    rec.ODFNUMP = store.ODFNUMP;
+    rec.UseODF = true;
+    rec.maxphi1 = store.maxphi1;
+    rec.maxphi = store.maxphi;
+    rec.maxphi2 = store.maxphi2;
+    rec.ODFn_phi1 = store.ODFn_phi1;
+    rec.ODFn_phi = store.ODFn_phi;
+    rec.ODFn_phi2 = store.ODFn_phi2;
+    rec.IIntervls = 10;
+    return rec;
+}
+
+Extended Uniform(Extended, Extended, Extended) {
+    return 2.5L;
+}
+
+Extended Zero(Extended, Extended, Extended) {
+    return 0;
+}
+
+Tensor2 TexturedFactors(OrientationsRec& rec, Integer code) {
+    Tensor4 B;
+    const Extended psi = rec.SamplePolAngles.psi, phi = rec.SamplePolAngles.phi;
+    const ComplianceResult r = InitElastConst(rec, B, code, psi, phi, rec.IIntervls, true);
+    EXPECT_TRUE(r.ok()) << r.message;
+    return core::StressFactors(B, psi, phi);
+}
+
+void ExpectFactorsNear(const Tensor2& F, const Tensor2& expected, Extended tol) {
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_NEAR(F(i, j), expected(i, j), tol) << "F" << i << j;
+}
+
+TEST(AverageGrainCompliance, IsotropicCrystalGivesItsDECsForAnyODF) {
+    // Isotropic crystal (C12 = C11 - 2 C44): the grain compliance of Voigt, Reuss and
+    // Hill is the same for every orientation, the ODF weights cancel against the
+    // normaliser over the same nodes: F = s1 d + 1/2 s2 n n with s1 = -nu/E and
+    // 1/2 s2 = (1 + nu)/E, E = C44 (3 C11 - 4 C44)/(C11 - C44),
+    // nu = (C11 - 2 C44)/(2 (C11 - C44)).
+    const Extended c11 = 270, c44 = 80;
+    const Extended E = c44 * (3 * c11 - 4 * c44) / (c11 - c44);
+    const Extended nu = (c11 - 2 * c44) / (2 * (c11 - c44));
+    for (GridODF f : ODFs)
+        for (const Direction& d : Directions)
+            for (Integer code : {0, 2, 6}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "psi " << d.psi << " phi " << d.phi << " code " << code);
+                OrientationsRec rec =
+                    TexturedRecord(CubicVector(c11, c11 - 2 * c44, c44), {3, 2, 1}, d, f);
+                const Tensor2 F = TexturedFactors(rec, code);
+                // Rounding of the inversions and of the weighted sums.
+                ExpectFactorsNear(F,
+                                  elasticity::UntexturedStressFactors(-nu / E, (1 + nu) / E,
+                                                                      rec.SamplePolAngles.psi,
+                                                                      rec.SamplePolAngles.phi),
+                                  1e-17L);
+            }
+}
+
+TEST(AverageGrainCompliance, WithoutAnODFReussAlongZGivesThePublishedReussDECs) {
+    // Iron (211), code 2, UseODF false, 10 intervals, psi = phi = 0:
+    // 1000 F11 = -1.303381, 1000 (F33 - F11) = 5.836925; exactly the closed form.
+    OrientationsRec rec = CubicRecord(Iron, 2, 1, 1);
+    rec.IIntervls = 10;
+    FloatVec v;
+    ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Reuss).ok());
+    const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), 0, 0);
+    EXPECT_NEAR(1000 * F(1, 1), -1.303381L, 5e-7L);
+    EXPECT_NEAR(1000 * (F(3, 3) - F(1, 1)), 5.836925L, 5e-7L);
+    Extended s1 = 0, s2 = 0;
+    CubicReussDECs(237, 141, 116, 2, 1, 1, s1, s2);
+    EXPECT_NEAR(F(1, 1), s1, 1e-18L);
+    EXPECT_NEAR(F(2, 2), s1, 1e-18L);
+    EXPECT_NEAR(F(3, 3) - F(1, 1), s2, 1e-18L);
+}
+
+TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
+    // A constant ODF weighs every grain of the fibre alike: the mean is the untextured
+    // one, F = s1 d + 1/2 s2 n n with the DECs of CalcIsotropicDEC (crystal-frame
+    // formulas), for every model that has untextured DECs; for the others the mean
+    // equals the unweighted one. In the isotropic aggregate every integrand is a
+    // rotated fixed tensor (degree 4 in lambda), which 2 x 10 intervals integrate
+    // exactly: rounding only.
+    for (const Reflection& r : Reflections)
+        for (const Direction& d : Directions)
+            for (Integer code : {0, 1, 2, 3, 4, 6, 7, 9}) {
+                SCOPED_TRACE(::testing::Message() << r.h << r.k << r.l << " psi " << d.psi
+                                                  << " phi " << d.phi << " code " << code);
+                OrientationsRec rec = TexturedRecord(Iron, r, d, Uniform);
+                const Tensor2 F = TexturedFactors(rec, code);
+                OrientationsRec plain = CubicRecord(Iron, r.h, r.k, r.l, rec.SamplePolAngles.psi,
+                                                    rec.SamplePolAngles.phi);
+                plain.IIntervls = 10;
+                if (code == 7 || code == 9) {
+                    FloatVec v;
+                    ASSERT_TRUE(AverageGrainCompliance(plain, v, code).ok());
+                    ExpectFactorsNear(F,
+                                      core::StressFactors(core::ExpandCijkl(v),
+                                                          rec.SamplePolAngles.psi,
+                                                          rec.SamplePolAngles.phi),
+                                      1e-17L);
+                    continue;
+                }
+                FloatVec v;
+                ASSERT_TRUE(elasticity::CalcIsotropicDEC(plain, v, code).ok());
+                ExpectFactorsNear(F,
+                                  elasticity::UntexturedStressFactors(plain.s1, plain.s2,
+                                                                      rec.SamplePolAngles.psi,
+                                                                      rec.SamplePolAngles.phi),
+                                  1e-17L);
+            }
+}
+
+TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompliances) {
+    // Independent evaluation: Simpson weights 1, 4, 2, ..., 4, 1 times the ODF met
+    // along the fibre (ODFAtDiffraction) times n n : Mr rotated by the eightfold sum
+    // with G = DiffractionMatrix^T, divided by the same rule applied to the weights.
+    Extended textureEffect = 0;
+    for (const Reflection& r : Reflections)
+        for (const Direction& d : Directions) {
+            SCOPED_TRACE(::testing::Message()
+                         << r.h << r.k << r.l << " psi " << d.psi << " phi " << d.phi);
+            OrientationsRec rec = TexturedRecord(Iron, r, d, SharpODF);
+            const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
+            const Extended pc = rec.CrystPolAngles.psi, fc = rec.CrystPolAngles.phi;
+            const Tensor2 F = TexturedFactors(rec, model::Reuss);
+
+            Tensor4 Mr = rec.Lr;
+            core::InvertTensor(Mr, 1);
+            const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
+                                   std::cos(ps)};
+            Extended sum[3][3] = {}, norm = 0;
+            const int intervals = 20;
+            for (int k = 0; k <= intervals; ++k) {
+                const Extended lambda = k * 2 * core::Pi / intervals;
+                const Extended s = (k == 0 || k == intervals) ? 1 : (k % 2 == 1 ? 4 : 2);
+                const Extended w = s * ODFAtDiffraction(rec, ps, fs, pc, fc, lambda);
+                const Tensor2 g = crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda);
+                // F_ij = sum n_k n_l G_ka G_lb G_ic G_jd Mr_abcd, G = g^T: G_ka = g_ak.
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) {
+                        Extended f = 0;
+                        for (int a = 1; a <= 3; ++a)
+                            for (int b = 1; b <= 3; ++b)
+                                for (int c = 1; c <= 3; ++c)
+                                    for (int e = 1; e <= 3; ++e) {
+                                        Extended nk = 0, nl = 0;
+                                        for (int k2 = 1; k2 <= 3; ++k2) {
+                                            nk += n[k2 - 1] * g(a, k2);
+                                            nl += n[k2 - 1] * g(b, k2);
+                                        }
+                                        f += nk * nl * g(c, i + 1) * g(e, j + 1) * Mr(a, b, c, e);
+                                    }
+                        sum[i][j] += w * f;
+                    }
+                norm += w;
+            }
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j)
+                    EXPECT_NEAR(F(i, j), sum[i - 1][j - 1] / norm, 1e-18L) << "F" << i << j;
+            Extended s1 = 0, s2 = 0;
+            CubicReussDECs(237, 141, 116, r.h, r.k, r.l, s1, s2);
+            const Tensor2 U = elasticity::UntexturedStressFactors(s1, s2, ps, fs);
+            for (int p = 0; p < 9; ++p)
+                textureEffect = std::max(textureEffect, std::fabs(F.v[p] - U.v[p]));
+        }
+    // Where the fibre passes the peak the stress factors leave the untextured ones by
+    // far more than rounding (F itself is about 1e-3 1/GPa).
+    EXPECT_GT(textureEffect, 1e-5L);
+}
+
+TEST(AverageGrainCompliance, CubicCrystalsKeepTheBulkCompressibilityWithTexture) {
+    // A cubic grain strains by p/(3K) in every direction under a hydrostatic stress,
+    // K = (C11 + 2 C12)/3, and the self-consistent aggregate has the same K: the
+    // trace of F is 1/(3K) for every ODF, direction and model that keeps the bulk
+    // response of the grains (rounding and the aggregate's 1e-9 GPa).
+    const Extended K = (237 + 2 * 141) / 3.0L;
+    for (GridODF f : ODFs)
+        for (const Direction& d : Directions)
+            for (Integer code : {0, 1, 2, 3, 4, 6, 9}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "psi " << d.psi << " phi " << d.phi << " code " << code);
+                OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, d, f);
+                const Tensor2 F = TexturedFactors(rec, code);
+                EXPECT_NEAR(F(1, 1) + F(2, 2) + F(3, 3), 1 / (3 * K), 1e-13L);
+            }
+}
+
+TEST(AverageGrainCompliance, HillWithTextureIsTheMeanOfVoigtAndReuss) {
+    for (const Direction& d : Directions) {
+        SCOPED_TRACE(::testing::Message() << "psi " << d.psi << " phi " << d.phi);
+        OrientationsRec rec = TexturedRecord(Iron, {3, 2, 1}, d, SharpODF);
+        const Tensor2 hill = TexturedFactors(rec, model::Hill);
+        const Tensor2 voigt = TexturedFactors(rec, model::Voigt);
+        const Tensor2 reuss = TexturedFactors(rec, model::Reuss);
+        // The average of the Hill integrand itself: the same by linearity.
+        FloatVec v;
+        ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Hill).ok());
+        const Tensor2 integrand = core::StressFactors(core::ExpandCijkl(v), rec.SamplePolAngles.psi,
+                                                      rec.SamplePolAngles.phi);
+        for (int p = 0; p < 9; ++p) {
+            EXPECT_NEAR(hill.v[p], (voigt.v[p] + reuss.v[p]) / 2, 1e-19L);
+            EXPECT_NEAR(hill.v[p], integrand.v[p], 1e-19L);
+        }
+        // and it lies strictly between them where they differ
+        EXPECT_LT(std::fabs(hill(3, 3) - voigt(3, 3)), std::fabs(reuss(3, 3) - voigt(3, 3)));
+    }
+}
+
+TEST(AverageGrainCompliance, ZeroODFAlongTheFibreGivesZero) {
+    OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {45, 30}, Zero);
+    FloatVec v;
+    ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Reuss).ok());
+    for (int n = 1; n <= 21; ++n)
+        EXPECT_EQ(v[n], 0) << n;
+    EXPECT_EQ(rec.HKLODF.Integral, 0);
+}
+
+TEST(AverageGrainCompliance, FailuresGiveAMessageAndNoNumbers) {
+    struct Case {
+        Integer code;
+        int intervals;
+        bool useODF;
+        ComplianceStatus status;
+    };
+    const Case cases[] = {
+        {5, 10, true, ComplianceStatus::ModelNotAvailable},
+        {12, 10, true, ComplianceStatus::ModelNotAvailable},
+        {-1, 10, true, ComplianceStatus::ModelNotAvailable},
+        {2, 0, true, ComplianceStatus::NoIntervals},
+        {3, -4, true, ComplianceStatus::NoIntervals},
+        {12, 10, false, ComplianceStatus::ModelNotAvailable},
+        {7, 10, false, ComplianceStatus::ModelNotAvailable}, // defined only with texture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "code " << c.code << " intervals " << c.intervals << " ODF " << c.useODF);
+        OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {30, 0}, CubicOrthoODF);
+        rec.s1 = rec.s2 = 1;
+        Tensor4 B;
+        const ComplianceResult r =
+            InitElastConst(rec, B, c.code, 0.5L, 0.25L, c.intervals, c.useODF);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.message.empty());
+        EXPECT_TRUE(std::isnan(rec.s1) && std::isnan(rec.s2));
+        for (Extended x : B.v)
+            EXPECT_TRUE(std::isnan(x));
+        // The direction and intervals stay in the record for the next calculation.
+        EXPECT_EQ(rec.IIntervls, c.intervals);
+    }
+    OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {30, 0}, CubicOrthoODF);
+    FloatVec v;
+    EXPECT_EQ(AverageGrainCompliance(rec, v, 10).message,
+              "The grain-interaction model code 10 is not available for a textured sample!");
+}
+
+TEST(AverageGrainCompliance, InitElastConstLeavesTheDirectionAndTheFibreODF) {
+    OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {0, 0}, SharpODF);
+    Tensor4 B;
+    ASSERT_TRUE(InitElastConst(rec, B, model::Kroener, 0.7L, 1.9L, 7, true).ok());
+    EXPECT_EQ(rec.SamplePolAngles.psi, 0.7L);
+    EXPECT_EQ(rec.SamplePolAngles.phi, 1.9L);
+    EXPECT_EQ(rec.IIntervls, 7);
+    // The normaliser is the fibre integral over the same 2 x 7 intervals.
+    EXPECT_EQ(rec.HKLODF.ODF.size(), 14u);
+    OrientationsRec copy = rec;
+    EXPECT_EQ(rec.HKLODF.Integral,
+              FibreIntegral(copy, 7, 0.7L, 1.9L, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi));
+}
+
+} // namespace
