@@ -7,8 +7,7 @@ namespace kelvara::forms {
 
 class Button : public Control {
 public:
-    Button(Form& owner, std::string name, const std::string& caption = "");
-    Button(Control& parent, std::string name, const std::string& caption = "");
+    using Control::Control;
 
     Event OnClick;
     void UserClick();

@@ -2,16 +2,6 @@
 
 namespace kelvara::forms {
 
-CheckBox::CheckBox(Form& owner, std::string name, const std::string& caption)
-    : Control(owner, std::move(name)) {
-    SetCaption(caption);
-}
-
-CheckBox::CheckBox(Control& parent, std::string name, const std::string& caption)
-    : Control(parent, std::move(name)) {
-    SetCaption(caption);
-}
-
 void CheckBox::SetChecked(bool checked) {
     if (checked == checked_) return;
     SetCheckedWithoutClick(checked);

@@ -7,8 +7,7 @@ namespace kelvara::forms {
 
 class CheckBox : public Control {
 public:
-    CheckBox(Form& owner, std::string name, const std::string& caption = "");
-    CheckBox(Control& parent, std::string name, const std::string& caption = "");
+    using Control::Control;
 
     bool Checked() const { return checked_; }
     // Ticking or unticking from code raises OnClick, as a user's click does;

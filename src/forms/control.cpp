@@ -2,12 +2,13 @@
 
 namespace kelvara::forms {
 
-Control::Control(Form& owner, std::string name) : owner_(owner), name_(std::move(name)) {
+Control::Control(Form& owner, std::string name, const std::string& caption)
+    : owner_(owner), name_(std::move(name)), caption_(caption) {
     owner_.Register(*this);
 }
 
-Control::Control(Control& parent, std::string name)
-    : owner_(parent.Owner()), parent_(&parent), name_(std::move(name)) {
+Control::Control(Control& parent, std::string name, const std::string& caption)
+    : owner_(parent.Owner()), parent_(&parent), name_(std::move(name)), caption_(caption) {
     owner_.Register(*this);
 }
 

@@ -18,9 +18,11 @@ class PopupMenu;
 
 class Control {
 public:
-    // A control directly on the form, or inside a box (group box, panel, tab).
-    Control(Form& owner, std::string name);
-    Control(Control& parent, std::string name);
+    // A control directly on the form, or inside a box (group box, panel, tab),
+    // with its caption (the text of a button, label, check box or box; the
+    // label that names a field).
+    Control(Form& owner, std::string name, const std::string& caption = "");
+    Control(Control& parent, std::string name, const std::string& caption = "");
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;

@@ -7,8 +7,7 @@ namespace kelvara::forms {
 
 class Label : public Control {
 public:
-    Label(Form& owner, std::string name, const std::string& caption = "");
-    Label(Control& parent, std::string name, const std::string& caption = "");
+    using Control::Control;
     bool Focusable() const override { return false; }
 };
 

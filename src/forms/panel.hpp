@@ -14,8 +14,7 @@ public:
 
 class GroupBox : public Panel {
 public:
-    GroupBox(Form& owner, std::string name, const std::string& caption = "");
-    GroupBox(Control& parent, std::string name, const std::string& caption = "");
+    using Panel::Panel;
 };
 
 } // namespace kelvara::forms

@@ -2,16 +2,6 @@
 
 namespace kelvara::forms {
 
-RadioButton::RadioButton(Form& owner, std::string name, const std::string& caption)
-    : Control(owner, std::move(name)) {
-    SetCaption(caption);
-}
-
-RadioButton::RadioButton(Control& parent, std::string name, const std::string& caption)
-    : Control(parent, std::move(name)) {
-    SetCaption(caption);
-}
-
 std::vector<RadioButton*> RadioButton::Group() const {
     std::vector<RadioButton*> group;
     for (Control* c : Owner().Controls()) {

@@ -10,8 +10,7 @@ namespace kelvara::forms {
 
 class RadioButton : public Control {
 public:
-    RadioButton(Form& owner, std::string name, const std::string& caption = "");
-    RadioButton(Control& parent, std::string name, const std::string& caption = "");
+    using Control::Control;
 
     bool Checked() const { return checked_; }
     // From code: no event. Turning it on turns the others of its group off.
