@@ -8,6 +8,7 @@
 #include "texture/cubic_zone.hpp"
 #include "texture/odf_read_result.hpp"
 #include "texture/odf_store.hpp"
+#include "texture/region_search.hpp"
 
 namespace kelvara::texture {
 
@@ -41,7 +42,8 @@ bool OnGrid(const RoundedPoint& p) {
 class OperatorExpansion {
 public:
     OperatorExpansion(OrientationsRec& record, Extended M1, Extended MP, Extended M2)
-        : r_(record), f_(record.ODF.begin()), M1_(M1), MP_(MP), M2_(M2), last1_(LastStep(M1)),
+        : r_(record), f_(record.ODF.begin()),
+          search_(record.Cryst.SYS, record.SYMMETRY, M1, MP, M2), last1_(LastStep(M1)),
           lastP_(LastStep(MP)), last2_(LastStep(M2)) {}
 
     void Run() {
@@ -79,8 +81,7 @@ public:
 
 private:
     Equivalent Find(Extended phi1, Extended PHI, Extended phi2) const {
-        return crystallography::EquivalentInRegion(r_.Cryst.SYS, r_.SYMMETRY, phi1, PHI, phi2, M1_,
-                                                   MP_, M2_);
+        return search_.Find(phi1, PHI, phi2);
     }
 
     // The one-step neighbour is used only where it holds a value of the file: outside
@@ -125,7 +126,7 @@ private:
 
     OrientationsRec& r_;
     Extended* f_;
-    Extended M1_, MP_, M2_;
+    RegionSearch search_;
     int last1_, lastP_, last2_;
 };
 
