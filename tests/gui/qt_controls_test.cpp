@@ -197,6 +197,23 @@ TEST_F(QtControlsTest, AModelParentChangeMovesTheWidget) {
     EXPECT_EQ(moved, binding.Widget("SecondTab"));
 }
 
+TEST_F(QtControlsTest, TypedListTextMenuItemsAndRadioGroupChoicesReachTheModel) {
+    auto* compound = binding.WidgetAs<QComboBox>("Compound");
+    compound->lineEdit()->setFocus();
+    QTest::keyClicks(compound->lineEdit(), "st"); // no item begins so: nothing is completed
+    EXPECT_EQ(form.Compound.Text(), "st");
+    binding.Action("CopyItem")->trigger();
+    form.Pages.SetActivePageIndex(1);
+    binding.Refresh();
+    auto choices = binding.Widget("Model")->findChildren<QRadioButton*>();
+    ASSERT_EQ(choices.size(), 3);
+    QTest::mouseClick(choices[0], Qt::LeftButton);
+    EXPECT_TRUE(choices[0]->isChecked());
+    EXPECT_FALSE(choices[2]->isChecked()) << "the model turned the former choice off";
+    EXPECT_EQ(form.Log, (Lines{"Compound.change -1 s", "Compound.change -1 st", "CopyItem.click",
+                               "Model.click 0"}));
+}
+
 TEST(KeyStrokeTest, QtKeysBecomeTheModelsKeys) {
     struct Case {
         int key;
