@@ -62,20 +62,12 @@ void SetSampleSymmetry(OrientationsRec& record, Extended A1, Extended AP) {
         record.SYMMETRY = 10;
 }
 
-Integer GridCount(Extended maxAngle) {
-    return static_cast<Integer>(RoundHalfEven(maxAngle / ODFGridStep)) + 1;
-}
-
 } // namespace
 
 ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, int mode,
                           const YesNoQuestion& ask) {
     TextLineReader file(fileName);
-    if (!file.IsOpen()) {
-        ODFReadResult result = ODFReadResult::Failure();
-        result.detail = "Cannot open file " + fileName;
-        return result;
-    }
+    if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     if (!FindHeader(file)) return ODFReadResult::Failure();
 
     auto read = NewReadingRecord(record);
@@ -109,16 +101,9 @@ ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, 
     r.maxphi2 = A2;
     SetSampleSymmetry(r, A1, AP);
     r.dphi1 = r.dphi = r.dphi2 = ODFGridStep;
-    r.ODFn_phi1 = GridCount(A1);
-    r.ODFn_phi = GridCount(AP);
-    r.ODFn_phi2 = GridCount(A2);
+    SetBoxGridCounts(r, A1, AP, A2);
     if (!(A1 >= 360 && AP >= 180 && A2 >= 360)) ExpandODF(r, mode, A1, AP, A2);
-    r.maxphi1 = 360;
-    r.maxphi = 180;
-    r.maxphi2 = 360;
-    r.ODFn_phi1 = ODFn_phi1Full;
-    r.ODFn_phi = ODFn_phiFull;
-    r.ODFn_phi2 = ODFn_phi2Full;
+    SetFullGridLimits(r);
     r.ODFNUMP = ODFGridPoints;
     CommitODFStore(r, record);
     return ODFReadResult::Success();

@@ -25,6 +25,8 @@ struct ODFReadResult {
     static ODFReadResult Failure(Integer status = 1) {
         return {status == 0 ? 1 : status, ODFNotReadMessage, ""};
     }
+    // A file that cannot be opened; detail names it and the system's reason.
+    static ODFReadResult CannotOpen(const std::string& fileName);
 };
 
 // Answers of a confirmation box; None when no question was asked.

@@ -79,6 +79,24 @@ void SetAllGridAngles(OrientationsRec& record) {
                 SetGridAngles(record, i1, iP, i2);
 }
 
+void SetBoxGridCounts(OrientationsRec& record, Extended M1, Extended MP, Extended M2) {
+    const auto count = [](Extended M) {
+        return static_cast<Integer>(RoundHalfEven(M / ODFGridStep)) + 1;
+    };
+    record.ODFn_phi1 = count(M1);
+    record.ODFn_phi = count(MP);
+    record.ODFn_phi2 = count(M2);
+}
+
+void SetFullGridLimits(OrientationsRec& record) {
+    record.maxphi1 = 360;
+    record.maxphi = 180;
+    record.maxphi2 = 360;
+    record.ODFn_phi1 = ODFn_phi1Full;
+    record.ODFn_phi = ODFn_phiFull;
+    record.ODFn_phi2 = ODFn_phi2Full;
+}
+
 void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2) {
     const int idx = GridIndex(i1, iP, i2);
     record.phi1[idx] = ODFGridStep * i1;

@@ -47,6 +47,14 @@ void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2);
 // Stores at every grid point its own grid angles.
 void SetAllGridAngles(OrientationsRec& record);
 
+// Grid counts ODFn_phi1, ODFn_phi, ODFn_phi2 of the box phi1 0..M1, PHI 0..MP,
+// phi2 0..M2 (degrees): round(M / 5) + 1 each.
+void SetBoxGridCounts(OrientationsRec& record, Extended M1, Extended MP, Extended M2);
+
+// Limits and counts of a store that covers the full grid: maxphi1, maxphi, maxphi2 =
+// 360, 180, 360 and ODFn_phi1, ODFn_phi, ODFn_phi2 = 73, 37, 73.
+void SetFullGridLimits(OrientationsRec& record);
+
 // Trilinear interpolation of the stored values at (phi1, PHI, phi2) in degrees,
 // with the clamping of the upper edges; the fractions come from the stored angles of
 // the bounding points. Used directly only while a store is being built, when the

@@ -200,20 +200,11 @@ bool OnlyBlankLinesLeft(TextLineReader& file) {
     return true;
 }
 
-// Number of grid values along an angle for a box bounded at maxAngle.
-Integer GridCount(Extended maxAngle) {
-    return static_cast<Integer>(RoundHalfEven(maxAngle / ODFGridStep)) + 1;
-}
-
 } // namespace
 
 ODFReadResult ReadPopLAODF(const std::string& fileName, OrientationsRec& record, int mode) {
     TextLineReader file(fileName);
-    if (!file.IsOpen()) {
-        ODFReadResult result = ODFReadResult::Failure();
-        result.detail = "Cannot open file " + fileName;
-        return result;
-    }
+    if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     auto read = NewReadingRecord(record);
     SectionReader sections{file, *read};
     SectionHeader h;
@@ -245,16 +236,9 @@ ODFReadResult ReadPopLAODF(const std::string& fileName, OrientationsRec& record,
     r.UseODF = true;
     // The rules hold for cubic crystals only; hexagonal files expand by operators.
     if (h.colMax == 60) mode = ExpandModeOperators;
-    r.ODFn_phi1 = GridCount(r.maxphi1);
-    r.ODFn_phi = GridCount(r.maxphi);
-    r.ODFn_phi2 = GridCount(r.maxphi2);
+    SetBoxGridCounts(r, r.maxphi1, r.maxphi, r.maxphi2);
     ExpandODF(r, mode, r.maxphi1, r.maxphi, r.maxphi2);
-    r.maxphi1 = 360;
-    r.maxphi = 180;
-    r.maxphi2 = 360;
-    r.ODFn_phi1 = ODFn_phi1Full;
-    r.ODFn_phi = ODFn_phiFull;
-    r.ODFn_phi2 = ODFn_phi2Full;
+    SetFullGridLimits(r);
     CommitODFStore(r, record);
     return ODFReadResult::Success();
 }

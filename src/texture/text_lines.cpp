@@ -1,13 +1,16 @@
 #include "texture/text_lines.hpp"
 
+#include <cerrno>
+
 namespace kelvara::texture {
 
 namespace {
 constexpr int EndOfFileByte = 26;
 }
 
-TextLineReader::TextLineReader(const std::string& fileName)
-    : in_(fileName, std::ios::in | std::ios::binary) {
+TextLineReader::TextLineReader(const std::string& fileName) {
+    errno = 0; // so that a failed open leaves the system's reason in errno
+    in_.open(fileName, std::ios::in | std::ios::binary);
     open_ = in_.is_open();
     ended_ = !open_;
 }

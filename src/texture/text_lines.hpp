@@ -11,6 +11,7 @@ namespace kelvara::texture {
 
 class TextLineReader {
 public:
+    // Opens the file; when that fails, errno holds the system's reason.
     explicit TextLineReader(const std::string& fileName);
 
     bool IsOpen() const { return open_; }

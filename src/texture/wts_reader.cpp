@@ -56,11 +56,7 @@ void ResizePrivately(DataVector& v, std::size_t length) {
 
 ODFReadResult ReadWTSFile(const std::string& fileName, OrientationsRec& record) {
     TextLineReader file(fileName);
-    if (!file.IsOpen()) {
-        ODFReadResult result = ODFReadResult::Failure();
-        result.detail = "Cannot open file " + fileName;
-        return result;
-    }
+    if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     for (int n = 0; n < HeaderLines; ++n)
         file.ReadLine();
     std::vector<Extended> phi1, phi, phi2, weight;

@@ -61,12 +61,7 @@ inline void FillBox(OrientationsRec& r, const GridFunction& f, int M1 = 360, int
                 r.ODF[GridIndex(i1, iP, i2)] = f(5 * i1, 5 * iP, 5 * i2);
     r.ODFNUMP = ODFGridPoints;
     r.UseODF = true;
-    r.maxphi1 = 360;
-    r.maxphi = 180;
-    r.maxphi2 = 360;
-    r.ODFn_phi1 = ODFn_phi1Full;
-    r.ODFn_phi = ODFn_phiFull;
-    r.ODFn_phi2 = ODFn_phi2Full;
+    SetFullGridLimits(r);
 }
 
 inline Extended Stored(const OrientationsRec& r, int phi1, int PHI, int phi2) {

@@ -161,7 +161,8 @@ TEST(ReadPopLAODF, RefusesFilesOfAnotherKindAndKeepsTheODFInUse) {
     }
     const ODFReadResult missing = ReadPopLAODF(folder.Write("x", "") + ".missing", r, 0);
     EXPECT_FALSE(missing.Succeeded());
-    EXPECT_FALSE(missing.detail.empty());
+    EXPECT_NE(missing.detail.find("No such file or directory"), std::string::npos)
+        << missing.detail;
 }
 
 TEST(ReadPopLAODF, ANewLoadStartsFromAnEmptyStore) {
