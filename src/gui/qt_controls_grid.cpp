@@ -202,6 +202,7 @@ public:
                                               QAbstractItemView::AnyKeyPressed |
                                               QAbstractItemView::EditKeyPressed
                                         : QAbstractItemView::NoEditTriggers);
+        FitLastColumn();
         ShowSelection();
         if (auto* corner = grid_->findChild<QAbstractButton*>()) corner->update();
     }
@@ -224,6 +225,20 @@ private:
         } else if (item->text().toStdString() != text) {
             item->setText(Q(text));
         }
+    }
+
+    // Columns that the window logic sized to fill the grid (it does not count a
+    // vertical scroll bar) end at the grid's edge: the last one gives way.
+    void FitLastColumn() {
+        const int last = grid_->columnCount() - 1;
+        if (last < 0) return;
+        int total = 0;
+        for (int c = 0; c <= last; ++c)
+            total += grid_->columnWidth(c);
+        const int room = grid_->viewport()->width();
+        const int bar = grid_->verticalScrollBar()->sizeHint().width();
+        if (total > room && total <= room + bar + 2)
+            grid_->setColumnWidth(last, grid_->columnWidth(last) - (total - room));
     }
 
     // The selection is drawn as the table's own (the table takes no selection

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +46,8 @@ void ExpectNothingClipped(QWidget* page, const std::string& tab) {
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
             !qobject_cast<QLineEdit*>(w))
             continue;
-        if (qobject_cast<QLineEdit*>(w) && w->parent() != nullptr &&
-            !qobject_cast<QWidget*>(w->parent())->objectName().isEmpty() &&
-            w->objectName().isEmpty())
-            continue; // the line edit inside an editable list
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr)
+            continue; // the line edit inside an editable list is sized by the list
         QSize hint = w->minimumSizeHint();
         EXPECT_GE(w->width(), hint.width())
             << tab << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
