@@ -161,10 +161,13 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     side->addWidget(W("PoleFigureLabel"));
     side->addWidget(W("PoleFigureBox"));
     auto* settings = new QGridLayout;
+    settings->setColumnStretch(0, 1);
     settings->addWidget(W("PlotResLabel"), 0, 0);
     settings->addWidget(W("PlotResBox"), 0, 1);
     settings->addWidget(W("SymbolSizeLabel"), 1, 0);
     settings->addWidget(W("SymbolSizeBox"), 1, 1);
+    for (const char* name : {"PlotResBox", "SymbolSizeBox"})
+        W(name)->setFixedWidth(52);
     side->addLayout(settings);
 
     auto* options = new QGridLayout(W("RotatePFBox"));
@@ -197,6 +200,8 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     options->addLayout(mirrors, 4, 0, 1, 3);
     options->addWidget(W("SmoothLabel"), 5, 0, 1, 3);
     auto* smooth = new QHBoxLayout;
+    for (const char* name : {"PhiSmooth", "PsiSmooth"})
+        W(name)->setMinimumWidth(58);
     smooth->addWidget(W("PhiSmoothLabel"));
     smooth->addWidget(W("PhiSmooth"));
     smooth->addWidget(W("PsiSmoothLabel"));
@@ -215,7 +220,7 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     combine->addWidget(W("MisAngEdit"), 2, 0, 1, 2);
     side->addWidget(W("Panel1"));
     side->addStretch(1);
-    W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 24);
+    W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 44);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);

@@ -46,9 +46,10 @@ void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
     const PlotArea area = AreaOf(rec, PaintWidth(), PaintHeight());
     if (!area.Contains(m.X, m.Y) || Data.Grid.GridCount <= 0 || !Loaded()) return;
     const int n = std::min<int>(rec.NPTS[1], static_cast<int>(rec.PlotXCoord[1].size()) - 1);
+    const TPoint symbol = DrawnSymbolSize(Data);
     for (int j = 1; j <= n; ++j) {
-        if (std::abs(m.X - rec.PlotXCoord[1][j]) > rec.SymbolSize.X ||
-            std::abs(m.Y - rec.PlotYCoord[1][j]) > rec.SymbolSize.Y)
+        if (std::abs(m.X - rec.PlotXCoord[1][j]) > symbol.X ||
+            std::abs(m.Y - rec.PlotYCoord[1][j]) > symbol.Y)
             continue;
         const int g = rec.SelIndex[j];
         if (m.Button == forms::MouseButton::Left && m.Shift && m.Ctrl) {

@@ -1,5 +1,6 @@
 #include "tarnwick/pf_symmetry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara::tarnwick {
@@ -9,34 +10,55 @@ namespace {
 // Tolerance in degrees for "same ring" and "mirror azimuth".
 constexpr Extended Tol = 0.1L;
 
-// First point j >= i of i's ring with X_j = mirrorSum - X_i, or 0.
-int FindPartner(const PlotGrid& grid, int i, Extended mirrorSum) {
+// Last point of the ring that starts at i: the run of points within Tol of Y_i.
+int RingEnd(const PlotGrid& grid, int i) {
+    int end = i;
+    while (end + 1 <= grid.GridCount && std::fabs(grid.GridY[end + 1] - grid.GridY[i]) <= Tol)
+        ++end;
+    return end;
+}
+
+// First point j >= i of i's ring (which ends at `end`) with X_j = mirrorSum - X_i,
+// or 0. The azimuths of a ring increase, so the partner is found by bisection.
+int FindPartner(const PlotGrid& grid, int i, int end, Extended mirrorSum) {
     const RealArray& X = grid.GridX;
-    const RealArray& Y = grid.GridY;
-    for (int j = i; j <= grid.GridCount && std::fabs(Y[j] - Y[i]) <= Tol; ++j)
-        if (std::fabs(X[j] + X[i] - mirrorSum) < Tol) return j;
+    const Extended target = mirrorSum - X[i];
+    const auto first = X.begin() + i, last = X.begin() + end + 1;
+    for (auto it = std::lower_bound(first, last, target - Tol); it != last && *it < target + Tol;
+         ++it)
+        if (std::fabs(*it + X[i] - mirrorSum) < Tol) return static_cast<int>(it - X.begin());
     return 0;
 }
 
-void AverageWithPartner(PlotGrid& grid, int i, Extended mirrorSum) {
-    const int j = FindPartner(grid, i, mirrorSum);
+void AverageWithPartner(PlotGrid& grid, int i, int end, Extended mirrorSum) {
+    const int j = FindPartner(grid, i, end, mirrorSum);
     if (j == 0 || j == i || std::fabs(grid.GridY[j] - grid.GridY[i]) >= Tol) return;
     const Extended mean = (grid.GridZ[i] + grid.GridZ[j]) / 2;
     grid.GridZ[i] = grid.GridZ[j] = mean;
 }
 
+// Runs `pair` for every point with the end of its ring.
+template <class F> void ForEachPoint(PlotGrid& grid, F pair) {
+    int start = 1;
+    while (start <= grid.GridCount) {
+        const int end = RingEnd(grid, start);
+        for (int i = start; i <= end; ++i)
+            pair(i, end);
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 void MirrorX(PlotGrid& grid) {
-    for (int i = 1; i <= grid.GridCount; ++i)
-        AverageWithPartner(grid, i, 360);
+    ForEachPoint(grid, [&](int i, int end) { AverageWithPartner(grid, i, end, 360); });
 }
 
 void MirrorY(PlotGrid& grid) {
-    for (int i = 1; i <= grid.GridCount; ++i) {
-        AverageWithPartner(grid, i, 180);
-        AverageWithPartner(grid, i, 540);
-    }
+    ForEachPoint(grid, [&](int i, int end) {
+        AverageWithPartner(grid, i, end, 180);
+        AverageWithPartner(grid, i, end, 540);
+    });
 }
 
 void SymmetrizeCylindrical(PlotGrid& grid) {

@@ -24,12 +24,15 @@ void ClearAndFillPlotArea(Canvas& canvas, int w, int h, int s, const Plot_Record
                     rec.BackGColor);
 }
 
-void FillSquares(Canvas& canvas, const Plot_Record& rec) {
+void FillSquares(Canvas& canvas, const PlotterData& data) {
+    const Plot_Record& rec = data.Plot();
     const int n = ShownCount(rec);
-    const int sx = rec.SymbolSize.X, sy = rec.SymbolSize.Y;
+    const TPoint symbol = DrawnSymbolSize(data);
+    const int sx = symbol.X, sy = symbol.Y;
     for (int j = 1; j <= n; ++j) {
         const int px = rec.PlotXCoord[1][j], py = rec.PlotYCoord[1][j];
-        canvas.FillRect(px - sx, py - sy, px + sx, py + sy, rec.Colors[j]);
+        // The square centred on the point: pixels px - sx .. px + sx inclusive.
+        canvas.FillRect(px - sx, py - sy, px + sx + 1, py + sy + 1, rec.Colors[j]);
     }
 }
 
@@ -78,7 +81,7 @@ void LayoutPlot(Canvas& canvas, int w, int h, PlotterData& data, std::string_vie
         rec.PlotXCoord[1][j] = rec.MarginLeft + static_cast<int>(std::lround(fx * spanX));
         rec.PlotYCoord[1][j] = s - rec.MarginBottom - static_cast<int>(std::lround(fy * spanY));
     }
-    if (rec.TwoDPlot) FillSquares(canvas, rec);
+    if (rec.TwoDPlot) FillSquares(canvas, data);
     DrawFrame(canvas, w, h, s, rec, label);
 }
 
@@ -87,7 +90,7 @@ void DrawPlot(Canvas& canvas, int w, int h, const PlotterData& data, std::string
     const Plot_Record& rec = data.Plot();
     const int s = PlotSquare(w, h);
     ClearAndFillPlotArea(canvas, w, h, s, rec);
-    FillSquares(canvas, rec);
+    FillSquares(canvas, data);
     DrawFrame(canvas, w, h, s, rec, label);
 }
 

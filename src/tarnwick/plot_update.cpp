@@ -69,12 +69,11 @@ void ComputeTicks(Plot_Record& rec) {
 }
 
 // The points of the grid that lie in the view: every point in the full view; in a
-// restricted view those whose square (half-size SymbolSize) reaches into it.
-bool InView(const Plot_Record& rec, Extended x, Extended y) {
+// restricted view those whose square (as drawn) reaches into it.
+bool InView(const Plot_Record& rec, TPoint symbol, Extended x, Extended y) {
     if (rec.AutoX && rec.AutoY) return true;
-    const Extended mx = rec.Width > 0 ? (rec.GMaxX - rec.GMinX) * rec.SymbolSize.X / rec.Width : 0;
-    const Extended my =
-        rec.Height > 0 ? (rec.GMaxY - rec.GMinY) * rec.SymbolSize.Y / rec.Height : 0;
+    const Extended mx = rec.Width > 0 ? (rec.GMaxX - rec.GMinX) * symbol.X / rec.Width : 0;
+    const Extended my = rec.Height > 0 ? (rec.GMaxY - rec.GMinY) * symbol.Y / rec.Height : 0;
     return x >= rec.GMinX - mx && x <= rec.GMaxX + mx && y >= rec.GMinY - my && y <= rec.GMaxY + my;
 }
 
@@ -134,21 +133,28 @@ void ComputePlot(PlotterData& data) {
     rec.GMaxZ = vMax;
     rec.GMinZ = vMin;
 
+    // The data ranges; they are the view unless one was chosen with the mouse.
+    const Range rx = XRange(x, n, rec), ry = YRange(y, n, rec);
+    rec.MinX[1] = rx.Min;
+    rec.MaxX[1] = rx.Max;
+    rec.MinY[1] = ry.Min;
+    rec.MaxY[1] = ry.Max;
     if (rec.AutoX) {
-        const Range rx = XRange(x, n, rec);
-        rec.MinX[1] = rec.GMinX = rx.Min;
-        rec.MaxX[1] = rec.GMaxX = rx.Max;
+        rec.GMinX = rx.Min;
+        rec.GMaxX = rx.Max;
     }
     if (rec.AutoY) {
-        const Range ry = YRange(y, n, rec);
-        rec.MinY[1] = rec.GMinY = ry.Min;
-        rec.MaxY[1] = rec.GMaxY = ry.Max;
+        rec.GMinY = ry.Min;
+        rec.GMaxY = ry.Max;
     }
+    data.Magnification =
+        (rec.AutoX || rec.GMaxX <= rec.GMinX) ? 1 : (rx.Max - rx.Min) / (rec.GMaxX - rec.GMinX);
+    const TPoint symbol = DrawnSymbolSize(data);
 
     // The displayed points: display position i shows grid point SelIndex[i].
     int shown = 0;
     for (int g = 1; g <= n; ++g) {
-        rec.Selected[g] = InView(rec, x[g], y[g]);
+        rec.Selected[g] = InView(rec, symbol, x[g], y[g]);
         rec.RecIndex[g] = 0;
         if (!rec.Selected[g]) continue;
         ++shown;

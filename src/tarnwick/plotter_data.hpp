@@ -19,11 +19,17 @@ struct PlotterData {
     int RecordCount = 0;            // pole figures loaded: 0 until the first read
     std::vector<Plot_Record> PlotRecs = std::vector<Plot_Record>(1); // entry 0 is drawn
     FileInfoRec FileInfo;                                            // kept empty by the plotter
+    // How many times larger a view restricted with the mouse shows the figure than
+    // the full view; the squares grow with it, so that the figure stays covered.
+    Extended Magnification = 1;
 
     PlotterData() { SetPlotDefaults(PlotRecs[0]); }
     Plot_Record& Plot() { return PlotRecs[0]; }
     const Plot_Record& Plot() const { return PlotRecs[0]; }
 };
+
+// Half width and height of the squares as drawn: SymbolSize times Magnification.
+TPoint DrawnSymbolSize(const PlotterData& data);
 
 // Builds the plot grid from `source` at resolution rho, copies it into GridBase and
 // makes every grid point displayable (point arrays sized to GridCount + 1).

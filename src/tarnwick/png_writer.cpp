@@ -1,5 +1,6 @@
 #include "tarnwick/png_writer.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace kelvara::tarnwick {
@@ -26,15 +27,15 @@ void PutBigEndian(std::string& out, std::uint32_t v) {
 
 void PutChunk(std::string& out, std::string_view type, std::string_view data) {
     PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    std::string body(type);
-    body.append(data);
-    out += body;
-    PutBigEndian(out, Crc32(body));
+    out.append(type);
+    out.append(data);
+    PutBigEndian(out, Crc32(data, Crc32(type)));
 }
 
 // zlib stream of stored (uncompressed) deflate blocks of at most 65535 bytes.
 std::string StoredZlib(std::string_view raw) {
     std::string z;
+    z.reserve(raw.size() + 5 * (raw.size() / 65535 + 1) + 6);
     z += static_cast<char>(0x78); // deflate, 32 KiB window
     z += static_cast<char>(0x01); // no preset dictionary, check bits: 0x7801 % 31 == 0
     std::size_t pos = 0;
@@ -46,7 +47,7 @@ std::string StoredZlib(std::string_view raw) {
         z += static_cast<char>((len >> 8) & 0xFFu);
         z += static_cast<char>(~len & 0xFFu);
         z += static_cast<char>((~len >> 8) & 0xFFu);
-        z.append(raw.substr(pos, len));
+        z.append(raw.data() + pos, len);
         pos += len;
     } while (pos < raw.size());
     PutBigEndian(z, Adler32(raw));
@@ -64,10 +65,17 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
 
 std::uint32_t Adler32(std::string_view bytes) {
     constexpr std::uint32_t Mod = 65521;
+    // The sums stay below 2^32 for 5552 bytes, so the modulo is taken per block.
+    constexpr std::size_t Block = 5552;
     std::uint32_t a = 1, b = 0;
-    for (unsigned char c : bytes) {
-        a = (a + c) % Mod;
-        b = (b + a) % Mod;
+    for (std::size_t pos = 0; pos < bytes.size(); pos += Block) {
+        const std::size_t end = std::min(bytes.size(), pos + Block);
+        for (std::size_t k = pos; k < end; ++k) {
+            a += static_cast<unsigned char>(bytes[k]);
+            b += a;
+        }
+        a %= Mod;
+        b %= Mod;
     }
     return (b << 16) | a;
 }
@@ -91,7 +99,9 @@ std::string EncodePNG(int width, int height, const std::vector<std::uint8_t>& rg
         raw += '\0';
         raw.append(reinterpret_cast<const char*>(rgb.data()) + rowBytes * y, rowBytes);
     }
-    PutChunk(out, "IDAT", StoredZlib(raw));
+    const std::string idat = StoredZlib(raw);
+    out.reserve(out.size() + idat.size() + 64);
+    PutChunk(out, "IDAT", idat);
     PutChunk(out, "IEND", {});
     return out;
 }

@@ -357,15 +357,19 @@ TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
             ASSERT_LE(rec.PlotX[1][j], rec.GMaxX + mx) << j;
             ASSERT_GE(rec.PlotY[1][j], rec.GMinY - my) << j;
             ASSERT_LE(rec.PlotY[1][j], rec.GMaxY + my) << j;
-            // Drawn inside the plot area, give or take a square.
-            ASSERT_GE(rec.PlotXCoord[1][j], rec.MarginLeft - rec.SymbolSize.X);
-            ASSERT_LE(rec.PlotYCoord[1][j], s - rec.MarginBottom + rec.SymbolSize.Y);
+            // Drawn inside the plot area, give or take a square (which grows with the
+            // magnification, here about 2).
+            const TPoint symbol = DrawnSymbolSize(w->Data);
+            ASSERT_GE(rec.PlotXCoord[1][j], rec.MarginLeft - symbol.X);
+            ASSERT_LE(rec.PlotYCoord[1][j], s - rec.MarginBottom + symbol.Y);
         }
         // The view is the upper-right quarter: only points with x, y >= about 0.
         EXPECT_GT(rec.GMaxX, 0.3L);
         EXPECT_GT(rec.GMaxY, 0.3L);
         EXPECT_NEAR(static_cast<double>(rec.GMaxX - rec.GMinX),
                     static_cast<double>(rec.GMaxY - rec.GMinY), 1e-15);
+        // The drag covered half the plot area's width: twice the magnification.
+        EXPECT_NEAR(static_cast<double>(w->Data.Magnification), 2, 0.15);
     };
     checkView("after the drag");
     w.Enter(w->RotatePFPhiInc, "45");
@@ -374,6 +378,7 @@ TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
     checkView("after a new resolution");
     w->FullView1.UserClick();
     EXPECT_FALSE(w->RestrictedView());
+    EXPECT_EQ(w->Data.Magnification, 1);
     EXPECT_EQ(rec.NPTS[1], w->Data.Grid.GridCount);
     EXPECT_GT(rec.NPTS[1], full);
     // A Ctrl-click without a drag keeps the view.
