@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
@@ -131,6 +132,25 @@ void BM_ODFValue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ODFValue);
+
+// Lookups in the order a fibre integral makes them: neighbouring orientations.
+void BM_ODFValueAlongAFibre(benchmark::State& state) {
+    const OrientationsRec& r = LoadedRecord();
+    std::vector<EulerAnglesRec> fibre;
+    for (int v = 0; v <= 400; ++v)
+        fibre.push_back(
+            crystallography::EulerFromMatrix(crystallography::EulerMatrix(0.3L, 0.8L, 0.01L * v)));
+    std::size_t k = 0;
+    Extended sum = 0;
+    for (auto _ : state) {
+        const EulerAnglesRec& e = fibre[k];
+        sum += ODFValue(r, e.phi1, e.phi, e.phi2);
+        k = k == fibre.size() - 1 ? 0 : k + 1;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ODFValueAlongAFibre);
 
 void BM_FibreIntegral200(benchmark::State& state) {
     OrientationsRec r = LoadedRecord();

@@ -10,8 +10,12 @@ namespace kelvara::texture {
 namespace {
 
 // Fraction of the way from lower to upper; 0 when the two stored angles coincide.
+// Stored angles one grid step apart (the usual case) take a product instead of the
+// slow extended-precision division.
 inline Extended Fraction(Extended angle, Extended lower, Extended upper) {
-    return upper == lower ? Extended(0) : (angle - lower) / (upper - lower);
+    const Extended span = upper - lower;
+    if (span == ODFGridStep) return (angle - lower) * (Extended(1) / ODFGridStep);
+    return span == 0 ? Extended(0) : (angle - lower) / span;
 }
 
 inline int CellIndex(Extended angle, int lastCell) {
