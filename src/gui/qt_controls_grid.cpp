@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "gui/qt_controls_grid.hpp"
 
@@ -94,9 +95,17 @@ public:
                                  binding_.Act([&] { model_.MoveTo(c, r); });
                              }
                          });
+        // A vertical scroll bar that comes or goes changes the room of the columns.
+        QObject::connect(grid_->verticalScrollBar(), &QScrollBar::rangeChanged, grid_, [this] {
+            QTimer::singleShot(0, grid_, [this] {
+                ++fitting_;
+                FitLastColumn();
+                --fitting_;
+            });
+        });
         QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, grid_,
                          [this](int col, int, int size) {
-                             if (!binding_.Refreshing())
+                             if (!binding_.Refreshing() && fitting_ == 0)
                                  model_.SetColWidths(grid_->ModelCol(col), binding_.ToModel(size));
                          });
     }
@@ -259,6 +268,7 @@ private:
     forms::TextGrid& model_;
     FormBinding& binding_;
     GridWidget* grid_ = nullptr;
+    int fitting_ = 0;
 };
 
 bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {

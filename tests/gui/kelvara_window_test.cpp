@@ -96,7 +96,7 @@ TEST_F(KelvaraWindowTest, EveryTabFitsTheWindowAndTheHiddenFunctionsToo) {
         }
         for (int i = 0; i < 4; ++i) {
             tabs->setCurrentIndex(i);
-            QApplication::processEvents();
+            QTest::qWait(50); // layouts, scroll bars and the window's resize event settle
             ExpectNothingClipped(tabs->widget(i),
                                  std::string(names[i]) + (hidden ? "+hidden" : ""));
             EXPECT_LE(window.width(), 1280) << "the window had to grow for tab " << names[i];
