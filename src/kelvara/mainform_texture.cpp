@@ -40,6 +40,27 @@ texture::Answer ToTextureAnswer(forms::Answer a) {
     }
 }
 
+// The MTEX reader's own mapping of the sample class onto the selector: 0, 7, 8, 10 to
+// the items 0, 2, 3, 4 (the monoclinic item for the diad along Y).
+void ShowMTEXSampleSymmetry(TMainForm& w) {
+    switch (w.ORTN->SYMMETRY) {
+    case 0:
+        w.SampleSymmetry.SetItemIndex(0);
+        break;
+    case 7:
+        w.SampleSymmetry.SetItemIndex(2);
+        break;
+    case 8:
+        w.SampleSymmetry.SetItemIndex(3);
+        break;
+    case 10:
+        w.SampleSymmetry.SetItemIndex(4);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void readwtsfile(TMainForm& form, OrientationsRec& record, Integer& status) {
@@ -94,6 +115,7 @@ void TMainForm::LoadBtnClick() {
             ORTN->error = result.status;
             detail = result.detail;
             if (result.Succeeded()) {
+                if (filter == MTEXFilter) ShowMTEXSampleSymmetry(*this);
                 UseODFBtn.SetChecked(true); // its click handler sets UseODF
                 if (texture::CheckODF(*ORTN, askCheck) == texture::Answer::Yes) {
                     StatusBar1.SetPanelText(0, statusBefore);
