@@ -8,6 +8,7 @@
 #include "core/tensor_pack.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
+#include "kelvara/mainform_calcdec.hpp"
 
 namespace kelvara::mainform {
 
@@ -167,6 +168,7 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
     BindStressEvents();
     BindToolsEvents();
     BindGridEditingEvents();
+    BindCalcDecEvents(*this);
     RunHandler([this] { FormCreate(); });
 }
 

@@ -1,0 +1,279 @@
+// "Calc DEC" of the "DEC/Stress/Strain" tab and the set-up of ORTN that every
+// calculation of that tab starts with (CalcInit).
+#include "kelvara/mainform_calcdec.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "core/io_ops.hpp"
+#include "core/number_format.hpp"
+#include "core/number_parse.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/plane_normal.hpp"
+#include "crystallography/unit_cell.hpp"
+#include "elasticity/eshelby.hpp"
+#include "elasticity/grain_compliance.hpp"
+#include "files/worksheet_columns.hpp"
+#include "kelvara/mainform.hpp"
+#include "texture/average_grain_compliance.hpp"
+#include "texture/fibre_integral.hpp"
+
+namespace kelvara::mainform {
+
+namespace {
+
+constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
+constexpr int SingleCrystalRow = 1;
+constexpr int AggregateRow = 8;
+// Fibre integral of the ODF shown as I(ODF): Simpson's rule over 2 x 200 intervals.
+constexpr int ODFIntensityIntervals = 200;
+
+constexpr const char* NotValidInput = "Not a valid input!";
+// Cell text of a stress factor or DEC that the row's model cannot give.
+constexpr const char* NotAvailableText = "n/a";
+constexpr const char* TextureNeedsFijMessage =
+    "Stress factors with texture are written in Fij notation: tick \"Fij notation\" and "
+    "calculate again.";
+
+// The leading numeric part of word n (0 when there is none); no message.
+Extended WordValue(const std::string& text, int n) {
+    Extended value = 0;
+    core::ParseNumber(core::ExtractWord(text, n), value);
+    return value;
+}
+
+EllipsoidAxisLength GrainShapeOf(const std::string& text) {
+    return {WordValue(text, 1), WordValue(text, 2), WordValue(text, 3)};
+}
+
+// 1000 x a stress factor or DEC (1/GPa -> 1e-6/MPa) in fixed notation with 6 decimals.
+std::string FactorText(Extended value) {
+    return core::FloatToStrF(1000 * value, core::FloatFormat::Fixed, 9, 6);
+}
+
+// Columns the calculation writes, found by their titles; false when the worksheet
+// lacks one of them.
+struct ResultColumns {
+    std::array<int, 6> F{}; // F11 F22 F33 F23 F13 F12
+    int intensity = 0;      // I(ODF)
+    int s1 = 0, s2 = 0;     // S1, 1/2 S2
+};
+
+bool HasTitle(const TextGrid& grid, int col, const char* title) {
+    return grid.Cells(col, 0).find(title) != std::string::npos;
+}
+
+std::optional<ResultColumns> FindResultColumns(const TextGrid& grid, bool useFij,
+                                               std::string& missing) {
+    ResultColumns c;
+    auto find = [&](const char* title, int& col) {
+        col = files::GetStringGridColNum(grid, title);
+        if (!HasTitle(grid, col, title) && missing.empty()) missing = title;
+    };
+    if (useFij) {
+        for (int k = 0; k < 6; ++k)
+            find(files::FColumnTitles[k], c.F[k]);
+        find("I(ODF)", c.intensity);
+    } else {
+        find("S1", c.s1);
+        find("½S2", c.s2);
+    }
+    if (!missing.empty()) return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+void BindCalcDecEvents(TMainForm& form) {
+    form.FijBtn.OnClick = [&form] { form.FijBtnClick(); };
+}
+
+void TMainForm::CalcInit() {
+    OrientationsRec& o = *ORTN;
+    o.HillMix = 0.5L;
+    // Cell fields (one message per field that is not a number), crystal class and the
+    // cell's lattices.
+    InitCrystalData(o.Cryst);
+    o.AxisLength = GrainShapeOf(GrainshapeEdit.Text());
+    // Both codes select the general inversion of the 6x6 form.
+    o.InvSym = InvSymBox.Checked() ? 10 : 11;
+    SampleSymmetryChange();
+
+    FloatVec a;
+    Extended probe = 0;
+    if (core::ParseNumber(RotationGrid.Cells(1, SingleCrystalRow), probe) != 0) {
+        InitRotationGrid(core::PackCijkl(o.Lr), SingleCrystalRow);
+    } else {
+        ReadRotationGrid(a, SingleCrystalRow);
+        o.Lr = core::ExpandCijkl(a);
+    }
+    if (core::ParseNumber(RotationGrid.Cells(1, AggregateRow), probe) != 0) {
+        InitRotationGrid(core::PackCijkl(o.L), AggregateRow);
+        CalcBulkConst();
+    } else {
+        ReadRotationGrid(a, AggregateRow);
+        o.L = core::ExpandCijkl(a);
+    }
+    o.M = o.L;
+    core::InvertTensor(o.M, o.SYMMETRY);
+    o.Mr = o.Lr;
+    core::InvertTensor(o.Mr, o.Cryst.SYS);
+
+    o.AlwaysUpdateEshelby = false;
+    // An axis that is zero or negative has no Eshelby tensor: the sphere stands in.
+    if (const auto message = elasticity::GrainShapeMessage(o.AxisLength)) {
+        Ui().Inform(*message);
+        o.AxisLength = {1, 1, 1};
+    }
+    elasticity::UpdateEshelby(o);
+
+    const std::string hkl = czhkl.Text();
+    o.hkl = {{WordValue(hkl, 1), WordValue(hkl, 2), WordValue(hkl, 3)}};
+    crystallography::PlaneNormalAngles(o.Cryst, o.hkl(1), o.hkl(2), o.hkl(3), o.CrystPolAngles.phi,
+                                       o.CrystPolAngles.psi);
+}
+
+void TMainForm::FijBtnClick() {
+    OrientationsRec& o = *ORTN;
+    StatusBar1.SetPanelText(2, "");
+    Repaint();
+    // A grain shape that is no ellipsoid stops before anything is computed.
+    if (const auto message = elasticity::GrainShapeMessage(GrainShapeOf(GrainshapeEdit.Text()))) {
+        Ui().Inform(*message);
+        return;
+    }
+    CalcInit();
+    if (const auto cell = crystallography::CheckCell(o.Cryst);
+        cell != crystallography::CellStatus::Valid) {
+        Ui().Inform(crystallography::CellStatusText(cell));
+        return;
+    }
+
+    const bool useFij = UseFij.Checked();
+    const bool useODF = UseODFBtn.Checked();
+    if (useODF && !useFij) {
+        Ui().Inform(TextureNeedsFijMessage);
+        return;
+    }
+    std::string missing;
+    const std::optional<ResultColumns> out = FindResultColumns(StrainGrid, useFij, missing);
+    if (!out) {
+        Ui().Inform("The worksheet has no column \"" + missing + "\"!");
+        return;
+    }
+
+    Integer intervals = 0;
+    core::ParseInteger(IntegIntervals.Text(), intervals);
+    o.IIntervls = intervals;
+    Extended distance = 0;
+    core::ParseNumber(OrientationDistEdit.Text(), distance);
+    o.OrientationDistance = distance;
+    const auto start = std::chrono::steady_clock::now();
+
+    const int hklCol = GetStringGridColNum("h k l");
+    const int phiCol = GetStringGridColNum("phi");
+    const int psiCol = GetStringGridColNum("psi");
+    const Integer selectedCode = FCode();
+    std::vector<std::string> notAvailable; // one message per model that gave none
+    auto stopAt = [this](int col, int row, const std::string& message) {
+        Ui().Inform(message);
+        StrainGrid.MoveTo(col, row);
+    };
+
+    for (int r = 1; r < StrainGrid.RowCount(); ++r) {
+        Extended phiDeg = 0, psiDeg = 0;
+        if (!core::TryParseNumber(StrainGrid.Cells(phiCol, r), phiDeg))
+            return stopAt(phiCol, r, NotValidInput);
+        if (!core::TryParseNumber(StrainGrid.Cells(psiCol, r), psiDeg))
+            return stopAt(psiCol, r, NotValidInput);
+        const Extended phi = phiDeg * DegToRad, psi = psiDeg * DegToRad;
+        o.SamplePolAngles = {phi, psi};
+
+        // "h k l [model code [a b c]]"
+        const std::string hklText = StrainGrid.Cells(hklCol, r);
+        Extended hkl[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            if (!core::TryParseNumber(core::ExtractWord(hklText, i + 1), hkl[i]))
+                return stopAt(hklCol, r, NotValidInput);
+        Integer code = selectedCode;
+        if (Integer word = 0; core::TryParseInteger(core::ExtractWord(hklText, 4), word))
+            code = word;
+        Extended* axes[3] = {&o.AxisLength.a, &o.AxisLength.b, &o.AxisLength.c};
+        bool shapeGiven = false;
+        for (int i = 0; i < 3; ++i) {
+            Extended value = 0;
+            if (core::TryParseNumber(core::ExtractWord(hklText, 5 + i), value)) {
+                *axes[i] = value;
+                shapeGiven = i == 2;
+            }
+        }
+        if (shapeGiven) {
+            if (const auto message = elasticity::GrainShapeMessage(o.AxisLength))
+                return stopAt(hklCol, r, *message);
+            elasticity::UpdateEshelby(o);
+        }
+        o.hkl = {{hkl[0], hkl[1], hkl[2]}};
+        Extended phiC = 0, psiC = 0;
+        if (!crystallography::PlaneNormalAngles(o.Cryst, hkl[0], hkl[1], hkl[2], phiC, psiC))
+            return stopAt(hklCol, r, NotValidInput); // (0 0 0) has no lattice planes
+        o.CrystPolAngles = {phiC, psiC};
+
+        const Extended intensity =
+            (o.UseODF && o.ODFNUMP >= 1)
+                ? texture::FibreIntegral(o, ODFIntensityIntervals, psi, phi, psiC, phiC)
+                : 1;
+        Tensor4 B;
+        const texture::ComplianceResult result =
+            texture::InitElastConst(o, B, code, psi, phi, intervals, useODF);
+        if (result.status == texture::ComplianceStatus::NoIntervals) {
+            Ui().Inform(result.message);
+            return;
+        }
+        if (!result.ok() && std::find(notAvailable.begin(), notAvailable.end(), result.message) ==
+                                notAvailable.end())
+            notAvailable.push_back(result.message);
+
+        if (useFij) {
+            // With texture the stress factors of the weighted mean; without, those of
+            // the untextured DECs along the measurement direction (the crystal-frame
+            // compliance belongs to the plane normal, not to this direction).
+            const Tensor2 F = useODF ? core::StressFactors(B, psi, phi)
+                                     : elasticity::UntexturedStressFactors(o.s1, o.s2, psi, phi);
+            // Coefficients of sig_11, sig_22, sig_33, sig_23, sig_13, sig_12: the shear
+            // factors count twice.
+            const Extended values[6] = {F(1, 1),     F(2, 2),     F(3, 3),
+                                        2 * F(2, 3), 2 * F(1, 3), 2 * F(1, 2)};
+            for (int k = 0; k < 6; ++k)
+                StrainGrid.SetCells(out->F[k], r,
+                                    result.ok() ? FactorText(values[k]) : NotAvailableText);
+        } else {
+            StrainGrid.SetCells(out->s1, r, result.ok() ? FactorText(o.s1) : NotAvailableText);
+            StrainGrid.SetCells(out->s2, r, result.ok() ? FactorText(o.s2) : NotAvailableText);
+        }
+
+        Extended nextPsi = 0;
+        const bool more = r + 1 < StrainGrid.RowCount() &&
+                          core::TryParseNumber(StrainGrid.Cells(psiCol, r + 1), nextPsi);
+        if (useFij)
+            StrainGrid.SetCells(out->intensity, r,
+                                core::FloatToStrF(intensity, core::FloatFormat::Fixed, 6, 2));
+        StatusBar1.SetPanelText(1, "Calculating Fij for " + StrainGrid.Cells(2, r) + "at (" +
+                                       StrainGrid.Cells(3, r) + StrainGrid.Cells(4, r) + ")");
+        Repaint();
+        if (!more) break;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    StatusBar1.SetPanelText(1, "computation time: " + std::to_string(elapsed.count()) + " ms.");
+    Repaint();
+    for (const std::string& message : notAvailable)
+        Ui().Inform(message);
+}
+
+} // namespace kelvara::mainform

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/angle_functions.hpp"
+#include "core/number_parse.hpp"
+#include "core/tensor_pack.hpp"
+#include "forms/batch_ui_services.hpp"
+#include "kelvara/mainform.hpp"
+#include "texture/odf_test_support.hpp"
+
+using namespace kelvara;
+using kelvara::mainform::TMainForm;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Columns of the Fij layout.
+constexpr int HklCol = 2, PhiCol = 3, PsiCol = 4, F11Col = 9, F22Col = 10, F33Col = 11,
+              IntensityCol = 16;
+
+struct Row {
+    const char* hkl;
+    const char* phi;
+    const char* psi;
+};
+
+// A program folder of its own with the shipped database; the window on the
+// "DEC/Stress/Strain" tab with the Reuss button selected.
+class CalcDec : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("kelvara_calcdec_") + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
+        w_ = std::make_unique<TMainForm>(ui_, dir_, std::vector<std::string>{});
+        w_->PageControl1.UserSelect(1);
+        w_->ReussBtn.UserClick();
+    }
+    void TearDown() override {
+        w_.reset();
+        fs::remove_all(dir_);
+    }
+
+    void FillRows(const std::vector<Row>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            w_->StrainGrid.SetCells(1, r, "1");
+            w_->StrainGrid.SetCells(HklCol, r, rows[i].hkl);
+            w_->StrainGrid.SetCells(PhiCol, r, rows[i].phi);
+            w_->StrainGrid.SetCells(PsiCol, r, rows[i].psi);
+        }
+    }
+    // A texture on the 5-degree grid in ORTN, then "Use ODF for calculations" ticked.
+    void UseTexture() {
+        texture::testing::FillBox(*w_->ORTN, texture::testing::CubicOrthoODF);
+        w_->UseODFBtn.UserClick();
+    }
+    Extended Number(int col, int row) const {
+        Extended v = 0;
+        EXPECT_TRUE(core::TryParseNumber(w_->StrainGrid.Cells(col, row), v))
+            << "cell " << col << "," << row << " holds \"" << w_->StrainGrid.Cells(col, row)
+            << "\"";
+        return v;
+    }
+
+    // Iron, C11 = 237, C12 = 141, C44 = 116 GPa, into the block of RotationGrid that
+    // starts at `row` (1: single crystal, 8: aggregate).
+    void TypeIron(int row) {
+        const struct {
+            int col, row;
+            const char* text;
+        } cells[] = {{1, 0, "237"}, {2, 0, "141"}, {3, 0, "141"}, {2, 1, "237"}, {3, 1, "141"},
+                     {3, 2, "237"}, {4, 3, "116"}, {5, 4, "116"}, {6, 5, "116"}};
+        for (const auto& c : cells)
+            w_->RotationGrid.SetCells(c.col, row + c.row, c.text);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    forms::BatchUiServices ui_{out_};
+    std::unique_ptr<TMainForm> w_;
+};
+
+const std::vector<Row> SampleRows = {
+    {"2 1 1", "0", "0"},          {"2 1 1", "0", "45"},    {"3 1 0 6", "90", "60"},
+    {"2 0 0 3", "30", "20"},      {"1 1 0 1", "45", "70"}, {"2 1 1 12", "10", "10"},
+    {"2 1 1 3 1 1 2", "0", "30"},
+};
+
+TEST_F(CalcDec, SaveThenLoadReproducesEveryCellOfATexturedWorksheet) {
+    FillRows(SampleRows);
+    UseTexture();
+    EXPECT_TRUE(w_->UseFij.Checked());
+    EXPECT_FALSE(w_->UseFij.Enabled());
+    w_->FijBtn.UserClick();
+    EXPECT_NE(Number(F11Col, 7), 0);
+    EXPECT_EQ(w_->StrainGrid.Cells(F11Col, 6), "n/a");
+
+    const forms::TextGrid& g = w_->StrainGrid;
+    std::vector<std::string> before;
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c)
+            before.push_back(g.Cells(c, r).empty() ? " " : g.Cells(c, r));
+    const std::string file = (dir_ / "calcdec.tsd").string();
+    ui_.QueueFile({false, {file}, 0});
+    w_->SaveGridDataBtn.UserClick();
+    // Spoil the window: other titles, every constant cleared, a cell overwritten.
+    w_->UseFij.SetChecked(false);
+    w_->StrainGrid.SetCells(HklCol, 3, "x");
+    ui_.QueueFile({false, {file}, 0});
+    w_->LoadGridDataBtn.UserClick();
+
+    ASSERT_EQ(g.ColCount() * g.RowCount(), static_cast<int>(before.size()));
+    std::size_t k = 0;
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c, ++k)
+            ASSERT_EQ(g.Cells(c, r), before[k]) << "cell " << c << "," << r;
+    EXPECT_TRUE(w_->UseFij.Checked());
+}
+
+TEST_F(CalcDec, TexturedRowsKeepTheBulkCompressibilityOfIron) {
+    // Cubic grains strain by p/(3K) under a hydrostatic stress whatever their
+    // orientation; with the self-consistent aggregate ("Make Cij isotropic" with the
+    // Kroener button) every spherical-grain model keeps it: 1000 (F11 + F22 + F33) =
+    // 1000/(3K), K = (237 + 2 x 141)/3 GPa, to the 6 decimals of the cells.
+    FillRows({{"2 1 1", "0", "0"},
+              {"2 1 1 3", "20", "45"},
+              {"3 2 1 0", "90", "60"},
+              {"1 1 0 6", "200", "80"},
+              {"3 1 0 4", "300", "35"}});
+    TypeIron(1);
+    w_->KroenerBtn.UserClick();
+    w_->IsoTensor.UserClick();
+    w_->ReussBtn.UserClick();
+    UseTexture();
+    w_->FijBtn.UserClick();
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_NEAR(Number(F11Col, r) + Number(F22Col, r) + Number(F33Col, r), 1000 / 519.0L,
+                    1.5e-6L)
+            << "row " << r;
+    // The fibre integral of an ODF between 1.2 and 1.6 over 2 pi.
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_GT(Number(IntensityCol, r), 1.2 * 2 * core::Pi - 0.01) << r;
+        EXPECT_LT(Number(IntensityCol, r), 1.6 * 2 * core::Pi + 0.01) << r;
+    }
+}
+
+TEST_F(CalcDec, RowsLeaveTheirDirectionReflectionAndShapeInTheRecord) {
+    FillRows({{"2 1 1", "0", "0"}, {"3 1 0 3 1 1 2", "30", "45"}});
+    UseTexture();
+    w_->FijBtn.UserClick();
+    const OrientationsRec& o = *w_->ORTN;
+    EXPECT_NEAR(o.SamplePolAngles.phi, core::DegToRad(30), 1e-18L);
+    EXPECT_NEAR(o.SamplePolAngles.psi, core::DegToRad(45), 1e-18L);
+    EXPECT_EQ(o.hkl(1), 3);
+    EXPECT_EQ(o.hkl(3), 0);
+    EXPECT_EQ(o.AxisLength.c, 2);
+    EXPECT_EQ(o.IIntervls, 10);
+    // (310) in the cubic cell: psi_c = 90 degrees, phi_c = atan(1/3).
+    EXPECT_NEAR(o.CrystPolAngles.psi, core::Pi / 2, 1e-17L);
+    EXPECT_NEAR(o.CrystPolAngles.phi, std::atan2(1.0L, 3.0L), 1e-17L);
+    // Progress per row, the time at the end, panel 2 emptied.
+    EXPECT_TRUE(
+        std::regex_match(w_->StatusBar1.PanelText(1), std::regex("computation time: [0-9]+ ms\\.")))
+        << w_->StatusBar1.PanelText(1);
+    EXPECT_EQ(w_->StatusBar1.PanelText(2), "");
+    EXPECT_GE(ui_.RepaintCount(), 2);
+}
+
+TEST_F(CalcDec, InvalidRowStopsThereAndSelectsTheCell) {
+    struct Case {
+        Row bad;
+        int col; // the cell that is selected
+    };
+    const Case cases[] = {
+        {{"2 1 1", "east", "30"}, PhiCol},
+        {{"2 1 x", "0", "30"}, HklCol},
+        {{"0 0 0", "0", "30"}, HklCol},
+        {{"2 1 1 3 1 1 -2", "0", "30"}, HklCol},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad.hkl + std::string(" ") + c.bad.phi);
+        FillRows({{"2 1 1", "0", "0"}, c.bad, {"2 1 1", "0", "60"}});
+        w_->StrainGrid.SetCells(F11Col, 1, "old");
+        w_->StrainGrid.SetCells(F11Col, 2, "old");
+        w_->StrainGrid.SetCells(F11Col, 3, "old");
+        w_->StatusBar1.SetPanelText(1, "");
+        out_.str("");
+        w_->FijBtn.UserClick();
+        EXPECT_NE(w_->StrainGrid.Cells(F11Col, 1), "old");
+        EXPECT_EQ(w_->StrainGrid.Cells(F11Col, 2), "old");
+        EXPECT_EQ(w_->StrainGrid.Cells(F11Col, 3), "old");
+        EXPECT_EQ(w_->StrainGrid.Col(), c.col);
+        EXPECT_EQ(w_->StrainGrid.Row(), 2);
+        EXPECT_NE(out_.str().find("message: "), std::string::npos);
+        EXPECT_EQ(w_->StatusBar1.PanelText(1).find("computation time"), std::string::npos);
+    }
+}
+
+TEST_F(CalcDec, CalcInitTakesTheGridOrFillsIt) {
+    OrientationsRec& o = *w_->ORTN;
+    // A single-crystal block that holds no number receives Lr; the aggregate block is
+    // read as typed.
+    FloatVec iron;
+    iron[1] = iron[16] = iron[21] = 237;
+    iron[4] = iron[6] = iron[18] = 141;
+    iron[7] = iron[12] = iron[19] = 116;
+    o.Lr = core::ExpandCijkl(iron);
+    w_->RotationGrid.SetCells(1, 1, " ");
+    w_->RotationGrid.SetCells(1, 8, "300");
+    w_->czhkl.SetText("3 1 0");
+    w_->InvSymBox.SetChecked(false);
+    w_->GrainshapeEdit.SetText("2 2 2");
+    w_->CalcInit();
+    EXPECT_EQ(w_->RotationGrid.Cells(1, 1), " 237.0");
+    EXPECT_EQ(o.L(1, 1, 1, 1), 300);
+    EXPECT_EQ(o.InvSym, 11);
+    EXPECT_EQ(o.AxisLength.a, 2);
+    EXPECT_EQ(o.hkl(1), 3);
+    EXPECT_NEAR(o.CrystPolAngles.phi, std::atan2(1.0L, 3.0L), 1e-17L);
+    // Mr and M are the inverses of what was read.
+    EXPECT_NEAR(o.Mr(3, 3, 3, 3), 378.0L / (96 * 519),
+                1e-18L); // (C11 + C12)/((C11 - C12)(C11 + 2 C12))
+    // A grain shape that is no ellipsoid: a message, the sphere stands in.
+    w_->GrainshapeEdit.SetText("1 0 1");
+    out_.str("");
+    w_->CalcInit();
+    EXPECT_NE(out_.str().find("The grain shape needs three positive ellipsoid axes!"),
+              std::string::npos);
+    EXPECT_EQ(o.AxisLength.b, 1);
+    w_->InvSymBox.SetChecked(true);
+    w_->GrainshapeEdit.SetText("1 1 1");
+    w_->CalcInit();
+    EXPECT_EQ(o.InvSym, 10);
+}
+
+} // namespace
