@@ -11,7 +11,7 @@ namespace kelvara::texture {
 namespace {
 constexpr int CubicOrthoEquivalents = 96;
 constexpr int LastStep = 90 / ODFGridStep;
-constexpr int FirstStepOutside = 55 / ODFGridStep; // below 55 degrees no point is outside
+constexpr int FirstStepVisited = 55 / ODFGridStep;
 
 bool InZone(Extended phi1, Extended PHI, Extended phi2) {
     return phi1 <= 90 && phi2 <= 90 && PHI <= Phic(phi2);
@@ -25,7 +25,7 @@ Extended Phic(Extended phi2) {
 
 void CompleteCubicZone(OrientationsRec& record) {
     for (int i = 0; i <= LastStep; ++i)
-        for (int j = FirstStepOutside; j <= LastStep; ++j)
+        for (int j = FirstStepVisited; j <= LastStep; ++j)
             for (int k = 0; k <= LastStep; ++k) {
                 SetGridAngles(record, i, j, k);
                 const Extended phi1 = ODFGridStep * i;

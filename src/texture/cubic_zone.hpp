@@ -9,12 +9,14 @@
 namespace kelvara::texture {
 
 // Boundary of the zone in degrees: arctan(1 / cos(phi2)) for phi2 <= 45,
-// arctan(1 / cos(90 - phi2)) beyond; never below arctan(sqrt 2) = 54.7356.
+// arctan(1 / cos(90 - phi2)) beyond; from 45 (phi2 = 0, 90) up to arctan(sqrt 2) =
+// 54.7356 (phi2 = 45).
 Extended Phic(Extended phi2);
 
 // Grid points of the 90-degree box with PHI of 55 degrees or more that lie outside
 // the zone take the value interpolated at their first cubic-orthorhombic equivalent
-// (1..96) inside the zone; points without one keep their value.
+// (1..96) inside the zone; points without one keep their value. Points below PHI =
+// 55 keep their values even where they lie outside the zone (near phi2 = 0 and 90).
 void CompleteCubicZone(OrientationsRec& record);
 
 } // namespace kelvara::texture
