@@ -94,22 +94,11 @@ void QImageCanvas::TextOut(int x, int y, std::string_view text, TColor color, TC
 }
 
 void QImageCanvas::InvertRectOutline(int x1, int y1, int x2, int y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    // Each pixel of the outline once, so that drawing it twice restores the picture.
-    auto invert = [this](int x, int y) {
+    tarnwick::ForEachOutlinePixel(x1, y1, x2, y2, [this](int x, int y) {
         if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         line[x] = line[x] ^ 0x00FFFFFFu;
-    };
-    for (int x = x1; x <= x2; ++x) {
-        invert(x, y1);
-        if (y2 != y1) invert(x, y2);
-    }
-    for (int y = y1 + 1; y < y2; ++y) {
-        invert(x1, y);
-        if (x2 != x1) invert(x2, y);
-    }
+    });
 }
 
 // ---- TarnwickWindow ------------------------------------------------------------------

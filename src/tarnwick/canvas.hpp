@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tarnwick/pf_var.hpp"
@@ -30,5 +31,21 @@ public:
     // then cleared); a fixed picture ignores it.
     virtual void Resize(int /*width*/, int /*height*/) {}
 };
+
+// Calls f(x, y) once for every pixel of the outline of the rectangle with corners
+// (x1, y1) and (x2, y2) (corners in any order, each pixel once), as an inverting
+// pen needs so that a second drawing restores the picture.
+template <class F> void ForEachOutlinePixel(int x1, int y1, int x2, int y2, F f) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int x = x1; x <= x2; ++x) {
+        f(x, y1);
+        if (y2 != y1) f(x, y2);
+    }
+    for (int y = y1 + 1; y < y2; ++y) {
+        f(x1, y);
+        if (x2 != x1) f(x2, y);
+    }
+}
 
 } // namespace kelvara::tarnwick

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
@@ -12,25 +13,15 @@ namespace kelvara::tarnwick {
 
 namespace {
 
-constexpr Extended Pi = 3.141592653589793238462643383279502884L;
-constexpr Extended Deg = Pi / 180;
+using core::DegToRad;
 
-struct Direction {
-    Extended x, y, z;
-};
-
-// Unit vector of azimuth a and polar angle p (degrees).
-Direction Unit(Extended a, Extended p) {
-    return {std::sin(p * Deg) * std::cos(a * Deg), std::sin(p * Deg) * std::sin(a * Deg),
-            std::cos(p * Deg)};
-}
-
-// Angle between two vectors in [0, pi]; 0 for a zero vector.
-Extended VectorAngle(const Direction& u, const Direction& v) {
-    const Extended lu = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
-    const Extended lv = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    const Extended k = (lu != 0 && lv != 0) ? (u.x * v.x + u.y * v.y + u.z * v.z) / lu / lv : 1;
-    return std::fabs(k) <= 1 ? std::acos(k) : 0;
+// Unit vector of azimuth a and polar angle p (degrees), sample frame.
+Tensor1 Unit(Extended a, Extended p) {
+    Tensor1 u;
+    u(1) = std::sin(DegToRad(p)) * std::cos(DegToRad(a));
+    u(2) = std::sin(DegToRad(p)) * std::sin(DegToRad(a));
+    u(3) = std::cos(DegToRad(p));
+    return u;
 }
 
 // Leading numeric value of a word (0 when there is none).
@@ -43,7 +34,7 @@ Extended WordValue(std::string_view text, int n) {
 } // namespace
 
 Extended PoleAngle(Extended Y, Extended X, Extended aRef, Extended pRef) {
-    const Extended m = VectorAngle(Unit(X, 90 - Y), Unit(aRef, pRef)) / Deg;
+    const Extended m = core::RadToDeg(core::VectorAngle(Unit(X, 90 - Y), Unit(aRef, pRef)));
     return m > 90 ? 180 - m : m;
 }
 

@@ -3,14 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
+#include "core/tensor_ops.hpp"
 
 namespace kelvara::tarnwick {
 
 namespace {
 
-constexpr Extended Pi = 3.141592653589793238462643383279502884L;
-constexpr Extended Deg = Pi / 180;
+using core::DegToRad;
+using core::RadToDeg;
+
+// Rotation about the sample y axis (azimuth 90) by chi degrees: rows (c 0 s),
+// (0 1 0), (-s 0 c).
+Tensor2 TiltMatrix(Extended chi) {
+    const Extended c = std::cos(DegToRad(chi)), s = std::sin(DegToRad(chi));
+    Tensor2 m;
+    m(1, 1) = c;
+    m(1, 3) = s;
+    m(2, 2) = 1;
+    m(3, 1) = -s;
+    m(3, 3) = c;
+    return m;
+}
 
 // New values of one closed ring: xs/vs hold the ring's points plus the closing point
 // X = 360; positions p are brought into [0, 360).
@@ -59,18 +74,21 @@ RealArray RotateAzimuth(const RealArray& X, const RealArray& Y, const RealArray&
 }
 
 void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log) {
-    const Extended c = std::cos(chi * Deg), s = std::sin(chi * Deg);
+    // Each point shows the value found at M^-1 u in the untilted figure.
+    Tensor2 inverse;
+    core::Invert3(TiltMatrix(chi), inverse);
     data.RotPF = NewRawArray();
     for (int r = 0; r < RawRings; ++r)
         for (int j = 1; j <= RawRingPoints; ++j) {
             const Extended theta = 90 - 5 * r, phi = 5 * (j - 1);
-            const Extended ux = std::sin(theta * Deg) * std::cos(phi * Deg);
-            const Extended uy = std::sin(theta * Deg) * std::sin(phi * Deg);
-            const Extended uz = std::cos(theta * Deg);
-            // u' = M^-1 u with M the rotation about y: rows (c 0 s), (0 1 0), (-s 0 c).
-            const Extended vx = c * ux - s * uz, vy = uy, vz = s * ux + c * uz;
-            Extended thetaP = std::acos(std::clamp(vz, -1.0L, 1.0L)) / Deg;
-            Extended phiP = (vx == 0 && vy == 0) ? 0 : std::atan2(vy, vx) / Deg;
+            Tensor1 u;
+            u(1) = std::sin(DegToRad(theta)) * std::cos(DegToRad(phi));
+            u(2) = std::sin(DegToRad(theta)) * std::sin(DegToRad(phi));
+            u(3) = std::cos(DegToRad(theta));
+            const Tensor1 v = core::MatVec3(inverse, u);
+            const Extended vx = v(1), vy = v(2), vz = v(3);
+            Extended thetaP = RadToDeg(core::ArcCosine(vz));
+            Extended phiP = RadToDeg(core::ArcTangent2(vx, vy)); // 0 when both are 0
             if (phiP < 0) phiP += 360;
             if (phiP >= 360) phiP -= 360;
             // A pole figure holds each axis once: a direction below the equator is

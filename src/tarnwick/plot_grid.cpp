@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angle_functions.hpp"
+
 namespace kelvara::tarnwick {
 
 namespace {
-
-constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 
 int RimPoints(Extended rho) {
     if (!(rho > 0)) return 0;
@@ -66,8 +66,8 @@ void BuildPlotGrid(const RawArray& S, const RawPoleFigure& coords, Extended rho,
         // Equal-area radius sin(chi / 2) / sqrt(2) falls linearly from 0.5 at the rim
         // to 0 at the centre: chi_j = 2 arcsin(sqrt(2)/2 (m - j) / m).
         const Extended arg = std::sqrt(2.0L) / 2 * (m - j) / m;
-        const Extended halfChi = arg >= 1 ? Pi / 2 : std::asin(arg);
-        const Extended y = 90 - 2 * halfChi * 180 / Pi;
+        const Extended halfChi = arg >= 1 ? core::Pi / 2 : std::asin(arg);
+        const Extended y = 90 - 2 * core::RadToDeg(halfChi);
         for (int d = 1; d <= c; ++d) {
             ++g;
             grid.GridX[g] = (d - 1) * 360.0L / c;

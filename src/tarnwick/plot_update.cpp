@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
 #include "tarnwick/plot_drawing.hpp"
 
@@ -10,7 +11,6 @@ namespace kelvara::tarnwick {
 
 namespace {
 
-constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 // The azimuth of a plotted point is converted with this 6-digit value of pi; the
 // drawn figure is turned by about 1e-6 rad against the exact projection.
 constexpr Extended AzimuthPi = 3.14159L;
@@ -90,7 +90,7 @@ TColor PoleFigureColor(int c) {
 }
 
 Extended EqualAreaRadius(Extended Y) {
-    return std::sin((90 - Y) * Pi / 360) / std::sqrt(2.0L);
+    return std::sin(core::DegToRad(90 - Y) / 2) / std::sqrt(2.0L);
 }
 
 void ComputePlot(PlotterData& data) {

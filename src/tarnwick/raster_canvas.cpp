@@ -87,24 +87,12 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text, TColor color, TC
 }
 
 void RasterCanvas::InvertRectOutline(int x1, int y1, int x2, int y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    // Each pixel of the outline is inverted exactly once (corners included), so
-    // that a second call restores the picture.
-    auto invert = [&](int x, int y) {
+    ForEachOutlinePixel(x1, y1, x2, y2, [this](int x, int y) {
         const TColor c = PixelAt(x, y);
         SetPixel(x, y,
                  {static_cast<std::uint8_t>(255 - c.r), static_cast<std::uint8_t>(255 - c.g),
                   static_cast<std::uint8_t>(255 - c.b)});
-    };
-    for (int x = x1; x <= x2; ++x) {
-        invert(x, y1);
-        if (y2 != y1) invert(x, y2);
-    }
-    for (int y = y1 + 1; y < y2; ++y) {
-        invert(x1, y);
-        if (x2 != x1) invert(x2, y);
-    }
+    });
 }
 
 std::string RasterCanvas::ToPNG() const {

@@ -1,6 +1,6 @@
 // Every pole figure of the real files of other programs opens in the window and
-// is drawn; the pictures are written to tarnwick_pictures/ in the working folder
-// so that a person can look at them.
+// is drawn; the pictures are written to tarnwick_pictures/ in the system's
+// temporary folder so that a person can look at them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace kelvara::tarnwick {
 namespace {
 
 TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
-    const std::filesystem::path out = std::filesystem::current_path() / "tarnwick_pictures";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tarnwick_pictures";
     std::filesystem::create_directories(out);
     for (const auto& f : testing::RealFiles) {
         std::ostringstream log;
