@@ -7,7 +7,9 @@ namespace kelvara::tarnwick {
 TPoint DrawnSymbolSize(const PlotterData& data) {
     const TPoint& s = data.Plot().SymbolSize;
     const Extended m = data.Magnification > 1 ? data.Magnification : 1;
-    return {static_cast<int>(std::lround(s.X * m)), static_cast<int>(std::lround(s.Y * m))};
+    // Rounded up, so that magnified squares still meet.
+    return {static_cast<int>(std::ceil(s.X * m - 1e-9L)),
+            static_cast<int>(std::ceil(s.Y * m - 1e-9L))};
 }
 
 void RebuildPlotGrid(PlotterData& data, const RawArray& source, Extended rho) {

@@ -83,6 +83,9 @@ TEST(TarnwickWindow, TurnsZoomsAndResizes) {
     const int s = std::min(area->width(), area->height());
     QTest::mousePress(area, Qt::LeftButton, Qt::ControlModifier, QPoint(s / 2, s / 2));
     QTest::mouseMove(area, QPoint(s - 40, 40));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Drawing);
+    SaveScreenshot(window, "rubber_band");
     QTest::mouseRelease(area, Qt::LeftButton, Qt::ControlModifier, QPoint(s - 40, 40));
     QApplication::processEvents();
     EXPECT_TRUE(form.RestrictedView());
