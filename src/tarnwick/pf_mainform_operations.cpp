@@ -24,6 +24,14 @@ std::string WholeDegrees(Extended v) {
     return core::FormatIntWidth(std::llround(v), 1);
 }
 
+// A tilt beyond 90 degrees is brought back by 90 towards 0, once (-100 gives -10
+// as 100 gives 10).
+Extended TiltInRange(Extended chi) {
+    if (chi > 90) return chi - 90;
+    if (chi < -90) return chi + 90;
+    return chi;
+}
+
 // An absolute azimuth beyond one turn is brought into (-360, 360], so that the
 // one-turn correction of the ring resampling suffices.
 Extended OneTurn(Extended phi) {
@@ -86,8 +94,7 @@ void TPFMainForm::RotatePFChiKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     Extended v = 0;
     if (!ReadAngle(RotatePFChi, v)) return;
-    if (std::fabs(v) > 90) v -= 90;
-    ChiAbs = v;
+    ChiAbs = TiltInRange(v);
     RotatePFChi.SetText(WholeDegrees(ChiAbs));
     ApplyTilt(ChiAbs, false);
 }
@@ -99,7 +106,7 @@ void TPFMainForm::RotatePFChiIncKeyPress(char& key) {
     else
         ChiAbs += ChiInc;
     if (ChiInc == 0) return;
-    if (std::fabs(ChiAbs) > 90) ChiAbs -= 90;
+    ChiAbs = TiltInRange(ChiAbs);
     RotatePFChi.SetText(WholeDegrees(ChiAbs));
     ApplyTilt(ChiAbs, true);
 }

@@ -205,6 +205,11 @@ TEST_F(PlotterWindow, TiltsAndTheirLog) {
     w.Enter(w->RotatePFChi, "100");
     EXPECT_EQ(w->ChiAbs, 10);
     EXPECT_EQ(w->RotatePFChi.Text(), "10");
+    w.Enter(w->RotatePFChi, "-100");
+    EXPECT_EQ(w->ChiAbs, -10);
+    w.Enter(w->RotatePFChi, "not a number"); // nothing recomputed, the angle stays
+    EXPECT_EQ(w->ChiAbs, -10);
+    w.Enter(w->RotatePFChi, "10");
     EXPECT_FALSE(std::filesystem::exists("rot.dat"));
     w.Enter(w->RotatePFChiInc, "15");
     EXPECT_EQ(w->ChiAbs, 25);
