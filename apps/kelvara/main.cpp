@@ -20,10 +20,8 @@
 #include "forms/batch_ui_services.hpp"
 #include "forms/script_runner.hpp"
 #include "kelvara/mainform.hpp"
-#if __has_include("gui/kelvara_window.hpp")
+#include "gui/display_check.hpp"
 #include "gui/kelvara_window.hpp"
-#define KELVARA_HAS_WINDOW 1
-#endif
 
 namespace fs = std::filesystem;
 using kelvara::mainform::TMainForm;
@@ -70,14 +68,6 @@ int RunBatch(const std::string& scriptPath, const fs::path& programDir,
     }
 }
 
-bool HasDisplay() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v != nullptr && *v != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,16 +90,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (batch.Batch) return RunBatch(batch.Script, programDir, batch.Rest);
-    if (!HasDisplay()) {
-        std::cerr << "kelvara: no display to open the window on (neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set).\nRun it on a desktop, or run a script without "
-                     "a display: kelvara --batch FILE\n";
-        return 1;
-    }
-#ifdef KELVARA_HAS_WINDOW
+    if (!kelvara::gui::HasDisplay()) return kelvara::gui::ReportNoDisplay("kelvara");
     return kelvara::gui::RunKelvaraWindow(programDir, batch.Rest);
-#else
-    std::cerr << "kelvara: the window is not built yet; use batch mode: kelvara --batch FILE\n";
-    return 1;
-#endif
 }

@@ -4,13 +4,13 @@
 // the pole figure files named on the command line. With --batch the window's logic
 // runs without a display and executes the script FILE ("-": standard input); the
 // exit status is the script runner's.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "forms/batch_ui_services.hpp"
 #include "forms/script_runner.hpp"
+#include "gui/display_check.hpp"
 #include "gui/tarnwick_window.hpp"
 #include "tarnwick/pf_mainform.hpp"
 #include "tarnwick/tarnwick_script.hpp"
@@ -25,14 +25,6 @@ int RunBatch(const std::string& script, const std::vector<std::string>& files) {
     return runner.RunFile(script);
 }
 
-bool HasDisplay() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v != nullptr && *v != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,11 +35,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (batch.Batch) return RunBatch(batch.Script, batch.Rest);
-    if (!HasDisplay()) {
-        std::cerr << "tarnwick: no display to open the window on (neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set).\nRun it on a desktop, or run a script without "
-                     "a display: tarnwick --batch FILE\n";
-        return 1;
-    }
+    if (!kelvara::gui::HasDisplay()) return kelvara::gui::ReportNoDisplay("tarnwick");
     return kelvara::gui::RunTarnwickWindow(argc, argv, batch.Rest);
 }
