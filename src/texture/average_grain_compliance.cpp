@@ -32,26 +32,25 @@ ComplianceResult Failure(ComplianceStatus status, std::string message) {
 
 } // namespace
 
-ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code) {
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code) {
     namespace el = elasticity;
     if (code == el::model::Voigt) {
         // One common strain in every grain: the compliance of the Voigt average, the same
         // for every orientation and every direction.
-        Tensor4 a = rec.Lr;
-        core::IsotropicAverage(a);
-        core::InvertTensor(a, 0);
-        v = core::PackCijkl(a);
+        mean = rec.Lr;
+        core::IsotropicAverage(mean);
+        core::InvertTensor(mean, 0);
         return {};
     }
     if (!el::HasGrainCompliance(code)) {
-        FillNaN(v);
+        core::TensorFill(mean, NaN);
         return Failure(ComplianceStatus::ModelNotAvailable,
                        el::TexturedModelNotAvailableMessage(code));
     }
     if (rec.AlwaysUpdateEshelby) el::UpdateEshelby(rec);
     const int n = rec.IIntervls;
     if (n < 1) {
-        FillNaN(v);
+        core::TensorFill(mean, NaN);
         return Failure(ComplianceStatus::NoIntervals, NoIntervalsMessage);
     }
     const Extended psi_s = rec.SamplePolAngles.psi, phi_s = rec.SamplePolAngles.phi;
@@ -75,8 +74,18 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
     else
         core::TensorFill(integral, 0);
     el::FinishFibreMean(integral, code);
-    v = core::PackCijkl(integral);
+    mean = integral;
     return {};
+}
+
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code) {
+    Tensor4 mean;
+    const ComplianceResult result = AverageGrainCompliance(rec, mean, code);
+    if (result.ok())
+        v = core::PackCijkl(mean);
+    else
+        FillNaN(v);
+    return result;
 }
 
 ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
@@ -84,32 +93,32 @@ ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, 
     namespace el = elasticity;
     rec.SamplePolAngles = {phi, psi};
     rec.IIntervls = intervals;
-    FloatVec v;
     ComplianceResult result;
     if (!useODF) {
         rec.SYMMETRY = 0;
+        FloatVec v;
         const el::DecResult dec = el::CalcIsotropicDEC(rec, v, code);
         if (!dec.ok())
             result = Failure(dec.status == el::DecStatus::ModelNotAvailable
                                  ? ComplianceStatus::ModelNotAvailable
                                  : ComplianceStatus::NoPlaneNormal,
                              dec.message);
+        B = core::ExpandCijkl(v);
     } else if (code != el::model::Hill) {
-        result = AverageGrainCompliance(rec, v, code);
+        result = AverageGrainCompliance(rec, B, code);
     } else {
         // The mean of the Voigt and Reuss averages (equal to the average of the Hill
         // integrand, since both use the same nodes and normaliser).
-        FloatVec reuss;
-        AverageGrainCompliance(rec, v, el::model::Voigt);
+        Tensor4 reuss;
+        AverageGrainCompliance(rec, B, el::model::Voigt);
         result = AverageGrainCompliance(rec, reuss, el::model::Reuss);
-        for (int n = 1; n <= 21; ++n)
-            v[n] = (v[n] + reuss[n]) / 2;
+        B = core::TensorAddScaled(B, reuss, 1);
+        core::TensorScale(B, 0.5L);
     }
     if (!result.ok()) {
-        FillNaN(v);
+        core::TensorFill(B, NaN);
         rec.s1 = rec.s2 = NaN;
     }
-    B = core::ExpandCijkl(v);
     return result;
 }
 

@@ -29,14 +29,21 @@ inline constexpr const char* NoIntervalsMessage =
 // The ODF-weighted mean of the grain compliance over the rotation lambda in [0, 2 pi]
 // about the measurement direction (SamplePolAngles) of the grains whose plane normal
 // is CrystPolAngles, by Simpson's rule with 2 IIntervls intervals:
-//   v = sum_k s_k w(lambda_k) A(lambda_k) / I,  s_k the Simpson weights (h/3, 4h/3, ...),
+//   mean = sum_k s_k w(lambda_k) A(lambda_k) / I,  s_k the Simpson weights (h/3, 4h/3, ...),
 // w the ODF at the grain (ODFAtDiffraction; 1 when UseODF is false) and I the
 // normaliser over the same nodes (FibreIntegral, which also fills HKLODF; 2 pi
 // without UseODF), so that the weights cancel for a crystal whose A does not depend on
-// the orientation. A zero normaliser gives v = 0. Code 0 (Voigt) is the same for every
+// the orientation. A zero normaliser gives a zero mean. Code 0 (Voigt) is the same for every
 // orientation and returns at once; AlwaysUpdateEshelby first runs UpdateEshelby.
-// v is the packed sample-frame compliance (elements 1..21); for a code without a grain
-// compliance or IIntervls < 1 the result says so and v[1..21] are NaN.
+// `mean` is the full sample-frame compliance: for non-spherical grains or an
+// anisotropic aggregate the Kroener-type means lack the major symmetry A_ijkl = A_klij
+// that the packed vector assumes, and the stress factors F_kl = n_i n_j A_ijkl need
+// the index pair that meets the measurement direction. For a
+// code without a grain compliance or IIntervls < 1 the result says so and every
+// component is NaN.
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code);
+// The same packed (PackCijkl, elements 1..21, the upper triangle of the index pairs);
+// NaN on failure.
 ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code);
 
 // The compliance that the stress factors of the direction (psi, phi) (radians) use:
@@ -46,7 +53,8 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
 //   leaves in the record);
 // - with texture: AverageGrainCompliance of the code, for Hill (6) the mean of the
 //   Voigt and Reuss averages.
-// B := the expanded compliance. On failure B and the record's s1, s2 are NaN.
+// B := the compliance (textured: the full mean; untextured: the expanded crystal-frame
+// vector). On failure B and the record's s1, s2 are NaN.
 ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
                                 Extended phi, int intervals, bool useODF);
 

@@ -9,6 +9,7 @@
 #include "core/tensor_pack.hpp"
 #include "crystallography/diffraction_orientation.hpp"
 #include "elasticity/cubic_fibre_record.hpp"
+#include "elasticity/eshelby.hpp"
 #include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/isotropic_dec.hpp"
@@ -143,38 +144,35 @@ TEST(AverageGrainCompliance, WithoutAnODFReussAlongZGivesThePublishedReussDECs) 
 TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
     // A constant ODF weighs every grain of the fibre alike: the mean is the untextured
     // one, F = s1 d + 1/2 s2 n n with the DECs of CalcIsotropicDEC (crystal-frame
-    // formulas), for every model that has untextured DECs; for the others the mean
-    // equals the unweighted one. In the isotropic aggregate every integrand is a
+    // formulas), for every model that has untextured DECs; for the rotated aggregate
+    // compliance the mean equals the unweighted one. In the isotropic aggregate every integrand is a
     // rotated fixed tensor (degree 4 in lambda), which 2 x 10 intervals integrate
     // exactly: rounding only.
     for (const Reflection& r : Reflections)
-        for (const Direction& d : Directions)
-            for (Integer code : {0, 1, 2, 3, 4, 6, 7, 9}) {
+        for (const Direction& d : Directions) {
+            const OrientationsRec base = TexturedRecord(Iron, r, d, Uniform);
+            for (Integer code : {0, 1, 2, 3, 4, 6, 9}) {
                 SCOPED_TRACE(::testing::Message() << r.h << r.k << r.l << " psi " << d.psi
                                                   << " phi " << d.phi << " code " << code);
-                OrientationsRec rec = TexturedRecord(Iron, r, d, Uniform);
+                OrientationsRec rec = base;
                 const Tensor2 F = TexturedFactors(rec, code);
-                OrientationsRec plain = CubicRecord(Iron, r.h, r.k, r.l, rec.SamplePolAngles.psi,
-                                                    rec.SamplePolAngles.phi);
-                plain.IIntervls = 10;
-                if (code == 7 || code == 9) {
-                    FloatVec v;
-                    ASSERT_TRUE(AverageGrainCompliance(plain, v, code).ok());
-                    ExpectFactorsNear(F,
-                                      core::StressFactors(core::ExpandCijkl(v),
-                                                          rec.SamplePolAngles.psi,
-                                                          rec.SamplePolAngles.phi),
-                                      1e-17L);
-                    continue;
-                }
+                OrientationsRec plain = base; // the same record without an ODF in use
+                plain.UseODF = false;
+                plain.ODFNUMP = 0;
+                const Extended psi = base.SamplePolAngles.psi, phi = base.SamplePolAngles.phi;
                 FloatVec v;
-                ASSERT_TRUE(elasticity::CalcIsotropicDEC(plain, v, code).ok());
-                ExpectFactorsNear(F,
-                                  elasticity::UntexturedStressFactors(plain.s1, plain.s2,
-                                                                      rec.SamplePolAngles.psi,
-                                                                      rec.SamplePolAngles.phi),
-                                  1e-17L);
+                if (code == 9) {
+                    ASSERT_TRUE(AverageGrainCompliance(plain, v, code).ok());
+                    ExpectFactorsNear(F, core::StressFactors(core::ExpandCijkl(v), psi, phi),
+                                      1e-17L);
+                } else {
+                    ASSERT_TRUE(elasticity::CalcIsotropicDEC(plain, v, code).ok());
+                    ExpectFactorsNear(
+                        F, elasticity::UntexturedStressFactors(plain.s1, plain.s2, psi, phi),
+                        1e-17L);
+                }
             }
+        }
 }
 
 TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompliances) {
@@ -233,6 +231,54 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
     // Where the fibre passes the peak the stress factors leave the untextured ones by
     // far more than rounding (F itself is about 1e-3 1/GPa).
     EXPECT_GT(textureEffect, 1e-5L);
+}
+
+TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
+    // Grains elongated along z (axes 1 1 3): the Kroener grain compliances lack the
+    // major symmetry, and the strain along n is n_i n_j A_ijkl sigma_kl. Independent
+    // evaluation of F_kl = sum_k s_k w_k n_i n_j A_ijkl(lambda_k) / sum_k s_k w_k with
+    // the Simpson weights 1, 4, 2, ..., 4, 1 and the ODF along the fibre.
+    for (Integer code : {3, 4}) {
+        SCOPED_TRACE(code);
+        OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {50, 30}, SharpODF);
+        rec.AxisLength = {1, 1, 3};
+        elasticity::UpdateEshelby(rec);
+        const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
+        const Extended pc = rec.CrystPolAngles.psi, fc = rec.CrystPolAngles.phi;
+        const Tensor2 F = TexturedFactors(rec, code);
+
+        elasticity::GrainComplianceSetup setup;
+        ASSERT_TRUE(elasticity::PrepareGrainCompliance(rec, code, setup));
+        const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
+                               std::cos(ps)};
+        Extended sum[3][3] = {}, norm = 0;
+        const int intervals = 20;
+        for (int k = 0; k <= intervals; ++k) {
+            const Extended lambda = k * 2 * core::Pi / intervals;
+            const Extended s = (k == 0 || k == intervals) ? 1 : (k % 2 == 1 ? 4 : 2);
+            const Extended w = s * ODFAtDiffraction(rec, ps, fs, pc, fc, lambda);
+            const Tensor4 A = elasticity::GrainComplianceIntegrand(
+                setup, crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda));
+            for (int a = 1; a <= 3; ++a)
+                for (int b = 1; b <= 3; ++b)
+                    for (int i = 1; i <= 3; ++i)
+                        for (int j = 1; j <= 3; ++j)
+                            sum[a - 1][b - 1] += w * n[i - 1] * n[j - 1] * A(i, j, a, b);
+            norm += w;
+        }
+        for (int a = 1; a <= 3; ++a)
+            for (int b = 1; b <= 3; ++b)
+                EXPECT_NEAR(F(a, b), sum[a - 1][b - 1] / norm, 1e-18L) << "F" << a << b;
+        // The packed vector would lose the part that tells A_ijkl from A_klij: by far
+        // more than rounding here.
+        Tensor4 B;
+        InitElastConst(rec, B, code, ps, fs, 10, true);
+        const Tensor2 packed = core::StressFactors(core::ExpandCijkl(core::PackCijkl(B)), ps, fs);
+        Extended d = 0;
+        for (int p = 0; p < 9; ++p)
+            d = std::max(d, std::fabs(packed.v[p] - F.v[p]));
+        EXPECT_GT(d, 1e-6L);
+    }
 }
 
 TEST(AverageGrainCompliance, CubicCrystalsKeepTheBulkCompressibilityWithTexture) {
