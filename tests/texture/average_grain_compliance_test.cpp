@@ -145,9 +145,9 @@ TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
     // A constant ODF weighs every grain of the fibre alike: the mean is the untextured
     // one, F = s1 d + 1/2 s2 n n with the DECs of CalcIsotropicDEC (crystal-frame
     // formulas), for every model that has untextured DECs; for the rotated aggregate
-    // compliance the mean equals the unweighted one. In the isotropic aggregate every integrand is a
-    // rotated fixed tensor (degree 4 in lambda), which 2 x 10 intervals integrate
-    // exactly: rounding only.
+    // compliance the mean equals the unweighted one. In the isotropic aggregate every integrand is
+    // a rotated fixed tensor (degree 4 in lambda), which 2 x 10 intervals integrate exactly:
+    // rounding only.
     for (const Reflection& r : Reflections)
         for (const Direction& d : Directions) {
             const OrientationsRec base = TexturedRecord(Iron, r, d, Uniform);
