@@ -264,11 +264,16 @@ void TMainForm::PageControl1Change() {
         CompoundNameBox.SetParent(&CompoundGroupBox);
         CompoundNameBox.SetBounds(216, 35, CompoundNameBox.Width(), CompoundNameBox.Height());
         break;
-    case 1: // "DEC/Stress/Strain": one material list serves both tabs
-        InitRotationGrid(ORTN->a, 8);
+    case 1: { // "DEC/Stress/Strain": one material list serves both tabs
+        // The aggregate block shows the aggregate stiffness L. The scratch vector `a`
+        // holds the single-crystal constants after start-up and after choosing a
+        // material; shown here, Calc DEC would read them back as the aggregate and
+        // every self-consistent model would silently collapse onto Reuss.
+        InitRotationGrid(core::PackCijkl(ORTN->L), 8);
         CompoundNameBox.SetParent(&AnElConstBox);
         CompoundNameBox.SetBounds(3, 26, CompoundNameBox.Width(), CompoundNameBox.Height());
         break;
+    }
     default:
         break;
     }

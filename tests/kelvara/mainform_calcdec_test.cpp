@@ -179,6 +179,28 @@ TEST_F(CalcDec, RowsLeaveTheirDirectionReflectionAndShapeInTheRecord) {
     EXPECT_GE(ui_.RepaintCount(), 2);
 }
 
+// After start-up the aggregate block of the "DEC/Stress/Strain" tab must hold the
+// aggregate stiffness, not the single-crystal constants: read back by Calc DEC as the
+// matrix, crystal constants would make every self-consistent model equal Reuss.
+TEST_F(CalcDec, FreshStartShowsTheAggregateSoKroenerDiffersFromReuss) {
+    Extended crystalC11 = 0, aggregateC11 = 0;
+    ASSERT_TRUE(core::TryParseNumber(w_->RotationGrid.Cells(1, 1), crystalC11));
+    ASSERT_TRUE(core::TryParseNumber(w_->RotationGrid.Cells(1, 8), aggregateC11));
+    // The grid shows one decimal.
+    EXPECT_NEAR(aggregateC11, w_->ORTN->L(1, 1, 1, 1), 0.05L);
+    EXPECT_GT(std::fabs(aggregateC11 - crystalC11), 1.0L);
+
+    FillRows({{"2 1 1", "0", "0"}});
+    w_->FijBtn.UserClick();
+    const Extended reuss = Number(F11Col, 1);
+    w_->KroenerBtn.UserClick();
+    w_->FijBtn.UserClick();
+    const Extended kroener = Number(F11Col, 1);
+    // Reuss and Kroener s1 of ferritic iron (211) differ by several per cent; the
+    // cells carry 6 decimals.
+    EXPECT_GT(std::fabs(kroener - reuss), 0.01L);
+}
+
 TEST_F(CalcDec, InvalidRowStopsThereAndSelectsTheCell) {
     struct Case {
         Row bad;
