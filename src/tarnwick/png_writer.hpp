@@ -1,6 +1,6 @@
 // A minimal PNG encoder (RGB, 8 bits per channel) that needs no library: the image
 // data go into zlib "stored" deflate blocks, checked by CRC-32 and Adler-32 (PNG
-// specification, ISO/IEC 15948; RFC 1950 and 1951).
+// standard ISO/IEC 15948; RFC 1950 and 1951).
 #pragma once
 
 #include <cstdint>
