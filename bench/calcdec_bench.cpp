@@ -23,6 +23,7 @@
 #include "texture/average_grain_compliance.hpp"
 #include "texture/fibre_integral.hpp"
 #include "texture/mtex_odf_reader.hpp"
+#include "texture/popla_odf_reader.hpp"
 
 using namespace kelvara;
 
@@ -73,7 +74,28 @@ void TexturedRow(benchmark::State& state) {
     }
     state.SetLabel(elasticity::ModelName(code));
 }
-BENCHMARK(TexturedRow)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(TexturedRow)->DenseRange(1, 4)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
+
+// One row with the popLA ODF of rolled copper (Cu_roll.SOD, peaks near 100 m.r.d.) in
+// iron's record: the sharp texture is what the fibre integration has to resolve.
+void CuRollRow(benchmark::State& state) {
+    OrientationsRec rec = TexturedIron();
+    texture::ReadPopLAODF(std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD", rec,
+                          texture::ExpandModeOperators);
+    rec.UseODF = true;
+    const Integer code = static_cast<Integer>(state.range(0));
+    const Extended psi = 0.6L, phi = 0.4L;
+    for (auto _ : state) {
+        const Extended intensity = texture::FibreIntegral(
+            rec, 200, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi);
+        Tensor4 B;
+        texture::InitElastConst(rec, B, code, psi, phi, 10, true);
+        benchmark::DoNotOptimize(intensity);
+        benchmark::DoNotOptimize(core::StressFactors(B, psi, phi));
+    }
+    state.SetLabel(elasticity::ModelName(code));
+}
+BENCHMARK(CuRollRow)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The ODF-weighted mean alone (no I(ODF)), to separate the two costs of a row.
 void AverageGrainComplianceOnly(benchmark::State& state) {
@@ -123,5 +145,40 @@ void TexturedWorksheet400(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(TexturedWorksheet400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole "Calc DEC" click as a user meets it after "Load ODF" of a popLA ODF of the
+// full phi1 range (Cu_roll.SOD: rolled copper, triclinic sample class), 400 rows, with
+// the model of the argument; CalcInit and its Eshelby tensors included.
+void CuRollWorksheet400(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kelvara_calcdec_cu_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ostringstream out;
+    forms::BatchUiServices ui(out);
+    auto w = std::make_unique<mainform::TMainForm>(ui, dir, std::vector<std::string>{});
+    w->PageControl1.UserSelect(1);
+    ui.QueueFile({false, {std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD"}, 1});
+    for (int k = 0; k < 4; ++k)
+        ui.QueueAnswer(forms::Answer::NoToAll);
+    w->LoadBtn.UserClick();
+    if (w->ORTN->ODFNUMP < 1) state.SkipWithError("Cu_roll.SOD not loaded");
+    (state.range(0) == 2 ? w->ReussBtn : w->KroenerBtn).UserClick();
+    constexpr int Rows = 400;
+    w->StrainGrid.SetRowCount(Rows + 2);
+    const char* reflections[] = {"2 2 0", "3 1 1", "1 1 1", "2 0 0"};
+    for (int r = 1; r <= Rows; ++r) {
+        w->StrainGrid.SetCells(1, r, std::to_string(1 + r % 4));
+        w->StrainGrid.SetCells(2, r, reflections[r % 4]);
+        w->StrainGrid.SetCells(3, r, std::to_string(18 * (r % 20)));
+        w->StrainGrid.SetCells(4, r, std::to_string(9 * (r % 10)));
+    }
+    w->StrainGrid.SetCells(4, Rows + 1, " ");
+    for (auto _ : state)
+        w->FijBtn.UserClick();
+    state.SetLabel(w->StatusBar1.PanelText(1));
+    w.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(CuRollWorksheet400)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

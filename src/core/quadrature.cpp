@@ -25,7 +25,8 @@ constexpr int kLocalStack = 64;
 
 } // namespace
 
-Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int maxSteps) {
+Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int maxSteps,
+                       Extended absTol) {
     if (maxSteps < 1) maxSteps = 1;
     // At most one interval is pushed per step, and never in the last one.
     PendingInterval local[kLocalStack];
@@ -40,12 +41,16 @@ Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int
     Extended lo = a, hi = b;
     Extended estimate = GaussLegendre16(f, a, b);
     Extended sum = 0;
+    // Absolute tolerance per unit length of the interval.
+    const Extended absDensity = b != a ? std::fabs(absTol / (b - a)) : Extended(0);
     for (int k = 1;; ++k) {
         const Extended mid = lo + (hi - lo) / 2;
         const Extended left = GaussLegendre16(f, lo, mid);
         const Extended right = GaussLegendre16(f, mid, hi);
         const Extended v = left + right;
-        if (std::fabs(tau * v) >= std::fabs(estimate - v) || k == maxSteps) {
+        const Extended error = std::fabs(estimate - v);
+        if (std::fabs(tau * v) >= error || error <= absDensity * std::fabs(hi - lo) ||
+            k == maxSteps) {
             sum += v;
             if (k == maxSteps || depth == 0) break;
             const PendingInterval& next = stack[--depth];
@@ -61,13 +66,14 @@ Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int
     return sum;
 }
 
-Extended SphereIntegral(SphereFunction g, Extended tau, int maxSteps) {
+Extended SphereIntegral(SphereFunction g, Extended tau, int maxSteps, Extended absTol) {
     constexpr Extended pi = std::numbers::pi_v<Extended>;
-    auto overTheta = [g, tau, maxSteps](Extended phi) {
+    const Extended innerTol = absTol / (2 * pi);
+    auto overTheta = [g, tau, maxSteps, innerTol](Extended phi) {
         return AdaptiveGauss([g, phi](Extended theta) { return g(phi, theta); }, 0, pi, tau,
-                             maxSteps);
+                             maxSteps, innerTol);
     };
-    return AdaptiveGauss(overTheta, 0, 2 * pi, tau, maxSteps);
+    return AdaptiveGauss(overTheta, 0, 2 * pi, tau, maxSteps, absTol);
 }
 
 } // namespace kelvara::core

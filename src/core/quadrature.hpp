@@ -41,15 +41,21 @@ using SphereFunction = FunctionRef<Extended(Extended, Extended)>;
 // r sum_i w_i f(m + r x_i) with m = (b + a)/2, r = (b - a)/2.
 Extended GaussLegendre16(RealFunction f, Extended a, Extended b);
 
-// Integral of f over [a, b]: an interval is split in two halves, and accepted when
-// |tau (L + R)| >= |E - (L + R)| with E its own 16-point estimate, otherwise the left
-// half waits on a stack and the right half is refined. At step maxSteps the current
-// interval is accepted and the integration ends; intervals still waiting are dropped.
-// maxSteps < 1 counts as 1. Allocates nothing for maxSteps <= 65.
-Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int maxSteps);
+// Integral of f over [a, b]: an interval [lo, hi] is split in two halves, and accepted
+// when |E - (L + R)| <= max(|tau (L + R)|, absTol (hi - lo) / (b - a)) with E its own
+// 16-point estimate, otherwise the left half waits on a stack and the right half is
+// refined. The absolute part, shared out over [a, b] by length, lets an integral whose
+// value is 0 (or far below the others of a tensor) converge: a relative test alone
+// can never accept it. At step maxSteps the current interval is accepted and the
+// integration ends; intervals still waiting are dropped. maxSteps < 1 counts as 1.
+// Allocates nothing for maxSteps <= 65.
+Extended AdaptiveGauss(RealFunction f, Extended a, Extended b, Extended tau, int maxSteps,
+                       Extended absTol = 0);
 
 // int_0^2pi dphi int_0^pi dtheta g(phi, theta), both levels adaptive with the same
-// tau and maxSteps. No surface element is added: g carries sin(theta) itself.
-Extended SphereIntegral(SphereFunction g, Extended tau, int maxSteps);
+// tau and maxSteps; absTol bounds the absolute error of the whole integral (each inner
+// integral gets absTol / (2 pi)). No surface element is added: g carries sin(theta)
+// itself.
+Extended SphereIntegral(SphereFunction g, Extended tau, int maxSteps, Extended absTol = 0);
 
 } // namespace kelvara::core

@@ -1,7 +1,9 @@
 #include "elasticity/eshelby.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "core/quadrature.hpp"
 #include "core/tensor_invert.hpp"
@@ -30,7 +32,59 @@ void CompleteComponents(FloatVec& p, std::array<bool, CijCount + 1>& known, int 
     }
 }
 
+// The integrated tensors of the last few (L, shape, class) seen. The integration is a
+// pure function of these inputs, so a hit returns exactly what it would compute;
+// every Calc DEC sets them up again although they rarely change between clicks.
+class EshelbyMemo {
+public:
+    struct Entry {
+        Tensor4 L;
+        EllipsoidAxisLength axes;
+        int cls = -1, maxSteps = 0;
+        Tensor4 S, P;
+    };
+
+    bool Find(const Tensor4& L, const EllipsoidAxisLength& axes, int cls, int maxSteps, Tensor4& S,
+              Tensor4& P) {
+        const std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_)
+            if (e.cls == cls && e.maxSteps == maxSteps && e.axes.a == axes.a &&
+                e.axes.b == axes.b && e.axes.c == axes.c && e.L.v == L.v) {
+                S = e.S;
+                P = e.P;
+                return true;
+            }
+        return false;
+    }
+
+    void Keep(const Entry& entry) {
+        const std::lock_guard lock(mutex_);
+        entries_[next_] = entry;
+        next_ = (next_ + 1) % entries_.size();
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<Entry, 8> entries_;
+    std::size_t next_ = 0;
+};
+
+EshelbyMemo& Memo() {
+    static EshelbyMemo memo;
+    return memo;
+}
+
 } // namespace
+
+Extended EshelbyAbsoluteFloor(const Tensor4& L) {
+    Tensor4 compliance = L;
+    core::InvertTensor(compliance, 10);
+    const Tensor4 p = core::TensorContract(SphereEshelby(L), compliance);
+    Extended scale = 0;
+    for (const Extended x : p.v)
+        scale = std::max(scale, std::fabs(x));
+    return EshelbyAbsoluteTolerance * scale;
+}
 
 bool IsNonSpherical(const EllipsoidAxisLength& axes) {
     return !(axes.a == axes.b && axes.c == axes.a);
@@ -71,7 +125,11 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
         P = core::TensorContract(S, compliance);
         return;
     }
+    if (Memo().Find(L, axes, cls, maxSteps, S, P)) return;
     const PolarizationKernel kernel(axes, L, true);
+    // Absolute floor of each component: a vanishing component converges like the
+    // others instead of running to the step limit.
+    const Extended absTol = EshelbyAbsoluteFloor(L);
     FloatVec p;
     std::array<bool, CijCount + 1> known{};
     for (int n : IndependentComponents(cls)) {
@@ -81,13 +139,14 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
             [&kernel, i, j, k, l](Extended phi, Extended theta) {
                 return kernel(i, j, k, l, phi, theta);
             },
-            EshelbyTolerance, maxSteps);
+            EshelbyTolerance, maxSteps, absTol);
         known[n] = true;
     }
     CompleteComponents(p, known, cls);
     P = core::ExpandCijkl(p);
     SymmetrizeTensor(P, cls);
     S = core::TensorContract(P, L);
+    Memo().Keep({L, axes, cls, maxSteps, S, P});
 }
 
 void UpdateEshelby(OrientationsRec& rec) {

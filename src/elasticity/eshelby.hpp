@@ -14,6 +14,15 @@ namespace kelvara::elasticity {
 // Relative tolerance and step limit of both levels of the sphere integration.
 inline constexpr Extended EshelbyTolerance = 1.0e-5L;
 inline constexpr int EshelbyMaxSteps = 50;
+// Absolute error floor of each component of P, relative to the largest component of
+// the polarization tensor of a sphere in the isotropic part of L.
+inline constexpr Extended EshelbyAbsoluteTolerance = 1.0e-10L;
+
+// The absolute error floor of each integrated component of P in the matrix L:
+// EshelbyAbsoluteTolerance times the largest component of the polarization tensor of
+// a sphere in the isotropic part of L (closed form). That is the scale of P whatever
+// the shape, since the integrand is homogeneous of degree 0 in the scaled direction.
+Extended EshelbyAbsoluteFloor(const Tensor4& L);
 
 // False exactly when a = b and c = a (exact comparison): (1, 1, 1) and (2, 2, 2) are
 // spheres, (1, 1, 1.0000001) is not.
@@ -35,7 +44,9 @@ Tensor4 SphereEshelby(const Tensor4& L);
 // independent components of P with SphereIntegral (tolerance EshelbyTolerance,
 // maxSteps steps per level), complete the components the class relates to them,
 // symmetrise P in the class and set S := P : L. Only the adaptive Gauss-Legendre
-// scheme exists, whatever `mode` says.
+// scheme exists, whatever `mode` says. The integrated S and P of the last few
+// (L, axes, class, maxSteps) are kept and given back when the same inputs return
+// (the tensors are a pure function of them).
 void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int mode, int maxSteps,
                        const EllipsoidAxisLength& axes);
 

@@ -141,6 +141,8 @@ void TMainForm::CalcInit() {
 
 void TMainForm::FijBtnClick() {
     OrientationsRec& o = *ORTN;
+    // The time shown covers the whole click: the set-up (Eshelby tensors) included.
+    const auto start = std::chrono::steady_clock::now();
     StatusBar1.SetPanelText(2, "");
     Repaint();
     // A grain shape that is no ellipsoid stops before anything is computed.
@@ -174,7 +176,6 @@ void TMainForm::FijBtnClick() {
     Extended distance = 0;
     core::ParseNumber(OrientationDistEdit.Text(), distance);
     o.OrientationDistance = distance;
-    const auto start = std::chrono::steady_clock::now();
 
     const int hklCol = GetStringGridColNum("h k l");
     const int phiCol = GetStringGridColNum("phi");

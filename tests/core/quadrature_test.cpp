@@ -95,6 +95,40 @@ TEST(AdaptiveGauss, SineNeedsOneStep) {
     EXPECT_EQ(calls, 48); // the first estimate plus one split
 }
 
+// An integrand that is 0 up to rounding noise (as a tensor component that vanishes by
+// symmetry): the relative test compares two rounding errors and cannot accept, so the
+// integration runs to the step limit; the absolute floor accepts the first split.
+TEST(AdaptiveGauss, AbsoluteFloorEndsAVanishingIntegral) {
+    auto count = [](Extended absTol, int& calls) {
+        return AdaptiveGauss(
+            [&calls](Extended x) {
+                ++calls;
+                return (x + 0.1L) * 3 - 3 * x - 0.3L;
+            },
+            0, 2 * pi, 1e-5L, 50, absTol);
+    };
+    int relativeOnly = 0, withFloor = 0;
+    const Extended a = count(0, relativeOnly);
+    const Extended b = count(1e-10L, withFloor);
+    EXPECT_GT(relativeOnly, 1000);
+    EXPECT_EQ(withFloor, 48);
+    EXPECT_NEAR(a, 0, 1e-15L);
+    EXPECT_NEAR(b, 0, 1e-15L);
+}
+
+// The floor is shared out by length, so the sum of the accepted errors stays below it:
+// a peak whose relative test is switched off (tau = 0) still meets absTol.
+TEST(AdaptiveGauss, AbsoluteFloorBoundsTheWholeError) {
+    const Extended eps = 1e-2L;
+    const Extended exact = 2 * std::atan(1 / eps) / eps;
+    for (const Extended absTol : {1e-3L, 1e-6L, 1e-9L}) {
+        SCOPED_TRACE(static_cast<double>(absTol));
+        const Extended value = AdaptiveGauss(
+            [e2 = eps * eps](Extended x) { return 1 / (e2 + x * x); }, -1, 1, 0, 500, absTol);
+        EXPECT_NEAR(value, exact, absTol);
+    }
+}
+
 // With K = 1 the result is the two half-interval estimates of the first split.
 TEST(AdaptiveGauss, OneStepAcceptsTheFirstSplit) {
     auto peak = [](Extended x) { return 1 / (1e-4L + x * x); };
@@ -161,6 +195,22 @@ TEST(SphereIntegral, HasTheNormalisationOfAPlainDoubleIntegral) {
                     },
                     1e-8L, 50),
                 4 * pi / 15, 1e-12L);
+}
+
+// A component that vanishes by symmetry, x y over the sphere, next to one of order 1:
+// with the floor a tiny fraction of the large one it converges to the floor, in far
+// fewer evaluations than the step limit allows.
+TEST(SphereIntegral, AbsoluteFloorLetsAVanishingComponentConverge) {
+    long calls = 0;
+    const Extended value = SphereIntegral(
+        [&calls](Extended p, Extended t) {
+            ++calls;
+            const Extended s = std::sin(t);
+            return s * std::cos(p) * s * std::sin(p) * s;
+        },
+        1e-5L, 50, 1e-10L);
+    EXPECT_NEAR(value, 0, 1e-10L);
+    EXPECT_LT(calls, 32L * (1 + 32 * 2) * 2);
 }
 
 // A direction-peaked integrand exp(k n.a) over the sphere: 4 pi sinh(k)/k.

@@ -206,9 +206,64 @@ TEST(PolarizationIntegrand, SharedNodeTermsChangeNoBit) {
             [&](Extended phi, Extended theta) {
                 return PolarizationIntegrand(axes, L, i, j, k, l, phi, theta);
             },
-            EshelbyTolerance, EshelbyMaxSteps);
+            EshelbyTolerance, EshelbyMaxSteps, EshelbyAbsoluteFloor(L));
         EXPECT_EQ(P(i, j, k, l), direct);
     }
+}
+
+// The components a cubic matrix sets to zero (P1123, P1112, ...) converge to the
+// absolute floor in the full triclinic integration, and the tensor equals the
+// orthorhombic one (nine components) to the relative tolerance.
+TEST(CalcEshelbyTensor, VanishingComponentsConvergeToTheFloor) {
+    const Tensor4 L = CubicIron();
+    Tensor4 S10, P10, S7, P7;
+    CalcEshelbyTensor(S10, L, P10, 10, 0, EshelbyMaxSteps, {1, 1, 1});
+    CalcEshelbyTensor(S7, L, P7, 7, 0, EshelbyMaxSteps, {1, 1, 1});
+    const Extended floor = EshelbyAbsoluteFloor(L);
+    EXPECT_GT(floor, 0);
+    for (int n = 1; n <= 21; ++n) {
+        int i = 0, j = 0, k = 0, l = 0;
+        core::CijklIndices(n, i, j, k, l);
+        SCOPED_TRACE(n);
+        if (P7(i, j, k, l) == 0) {
+            EXPECT_LE(std::fabs(P10(i, j, k, l)), floor);
+        }
+        EXPECT_NEAR(P10(i, j, k, l), P7(i, j, k, l), 1e-5L * std::fabs(P7(1, 1, 1, 1)));
+    }
+}
+
+// The tensors kept from earlier calls are given back only for the very same matrix,
+// shape, class and step limit: every change of one of them gives its own tensor.
+TEST(CalcEshelbyTensor, KeptTensorsBelongToTheirInputs) {
+    struct Case {
+        const char* name;
+        Tensor4 L;
+        EllipsoidAxisLength axes;
+        int cls;
+    };
+    Tensor4 stiffer = CubicIron();
+    stiffer(1, 1, 1, 1) += 1; // one component changed, symmetry kept
+    const Case cases[] = {
+        {"iron sphere, class 10", CubicIron(), {1, 1, 1}, 10},
+        {"one component stiffer", stiffer, {1, 1, 1}, 10},
+        {"spheroid", CubicIron(), {1, 1, 2}, 10},
+        {"class 2 (transversely isotropic completion)", CubicIron(), {1, 1, 1}, 2}};
+    Tensor4 S[4], P[4];
+    for (int pass = 0; pass < 2; ++pass)
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(cases[c].name);
+            Tensor4 s, p;
+            CalcEshelbyTensor(s, cases[c].L, p, cases[c].cls, 0, EshelbyMaxSteps, cases[c].axes);
+            if (pass == 0) {
+                S[c] = s;
+                P[c] = p;
+            } else {
+                EXPECT_EQ(s, S[c]);
+                EXPECT_EQ(p, P[c]);
+            }
+        }
+    for (int c = 1; c < 4; ++c)
+        EXPECT_GT(MaxDifference(S[c], S[0]), 1e-6L) << cases[c].name;
 }
 
 TEST(GrainShapeMessage, AxesMustBePositive) {
