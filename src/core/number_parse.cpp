@@ -5,11 +5,15 @@
 #include <limits>
 #include <string>
 
+#include "core/io_ops.hpp"
+
 namespace kelvara::core {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of s that forms a number: [+-]digits[.digits][e[+-]digits];
 // 0 when s starts with no digit (after an optional sign and point).
@@ -17,10 +21,12 @@ std::size_t NumberPrefix(std::string_view s, bool allowFraction) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i, ++digits;
     if (allowFraction && i < s.size() && s[i] == '.') {
         std::size_t j = i + 1, frac = 0;
-        while (j < s.size() && IsDigit(s[j])) ++j, ++frac;
+        while (j < s.size() && IsDigit(s[j]))
+            ++j, ++frac;
         if (digits + frac > 0) {
             i = j;
             digits += frac;
@@ -31,7 +37,8 @@ std::size_t NumberPrefix(std::string_view s, bool allowFraction) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (j < s.size() && IsDigit(s[j])) ++j, ++expDigits;
+        while (j < s.size() && IsDigit(s[j]))
+            ++j, ++expDigits;
         if (expDigits > 0) i = j;
     }
     return i;
@@ -42,14 +49,16 @@ bool ConvertReal(std::string_view number, Extended& value) {
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     Extended v = 0;
     auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || ptr != number.data() + number.size() || !std::isfinite(v)) return false;
+    if (ec != std::errc() || ptr != number.data() + number.size() || !std::isfinite(v))
+        return false;
     value = v;
     return true;
 }
 
 std::size_t SkipBlanks(std::string_view text) {
     std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
     return start;
 }
 
@@ -85,10 +94,26 @@ int ParseInteger(std::string_view text, Integer& value) {
     return 0;
 }
 
-bool TryParseNumber(std::string_view text, Extended& value) { return ParseNumber(text, value) == 0; }
+bool TryParseNumber(std::string_view text, Extended& value) {
+    return ParseNumber(text, value) == 0;
+}
 
 bool TryParseInteger(std::string_view text, Integer& value) {
     return ParseInteger(text, value) == 0;
+}
+
+int ParseWordNumber(std::string_view text, int n, Extended& value) {
+    return ParseNumber(ExtractWord(text, n), value);
+}
+
+int ParseWordInteger(std::string_view text, int n, Integer& value) {
+    return ParseInteger(ExtractWord(text, n), value);
+}
+
+Extended WordValue(std::string_view text, int n) {
+    Extended value = 0;
+    ParseWordNumber(text, n, value);
+    return value;
 }
 
 } // namespace kelvara::core

@@ -21,4 +21,14 @@ int ParseInteger(std::string_view text, Integer& value);
 bool TryParseNumber(std::string_view text, Extended& value);
 bool TryParseInteger(std::string_view text, Integer& value);
 
+// The number in word n (from 1, as ExtractWord counts words) of a text: the error
+// position of ParseNumber within that word, 0 on success; a missing word is an error
+// at position 1 with value 0.
+int ParseWordNumber(std::string_view text, int n, Extended& value);
+int ParseWordInteger(std::string_view text, int n, Integer& value);
+
+// The leading numeric part of word n, 0 when there is none: for inputs that fall back
+// silently instead of reporting a bad number.
+Extended WordValue(std::string_view text, int n);
+
 } // namespace kelvara::core

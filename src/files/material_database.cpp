@@ -8,11 +8,13 @@
 #include <numbers>
 #include <system_error>
 
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_pack.hpp"
+#include "core/text_lines.hpp"
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/unit_cell.hpp"
 #include "files/replace_file.hpp"
@@ -24,8 +26,6 @@ using core::ExtractWord;
 using core::FormatWidth;
 
 namespace {
-
-constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
 
 bool Contains(const std::string& line, const char* keyword) {
     return line.find(keyword) != std::string::npos;
@@ -54,17 +54,11 @@ std::string Quoted(const std::string& text) {
 // Reads word `word` of the line as a real; on failure the reason goes to `problem`.
 bool WordNumber(const std::string& line, const char* keyword, int word, Extended& value,
                 std::string& problem) {
+    if (core::ParseWordNumber(line, word, value) == 0) return true;
     const std::string text = ExtractWord(line, word);
-    if (text.empty()) {
-        problem = Quoted(keyword) + ": value " + std::to_string(word - 1) + " is missing";
-        return false;
-    }
-    if (core::ParseNumber(text, value) != 0) {
-        problem = Quoted(keyword) + ": value " + std::to_string(word - 1) + " " + Quoted(text) +
-                  " is not a number";
-        return false;
-    }
-    return true;
+    problem = Quoted(keyword) + ": value " + std::to_string(word - 1) +
+              (text.empty() ? " is missing" : " " + Quoted(text) + " is not a number");
+    return false;
 }
 
 // Applies every keyword that the line holds (except "#NAME") to the entry. Returns
@@ -78,7 +72,7 @@ bool ApplyLine(const std::string& line, OrientationsRec& entry, std::string& pro
     if (Contains(line, "#SYM")) {
         const std::string text = ExtractWord(line, 2);
         Integer sys = 0;
-        if (core::ParseInteger(text, sys) != 0) {
+        if (core::ParseWordInteger(line, 2, sys) != 0) {
             problem = "\"#SYM\": " + Quoted(text) + " is not a whole number";
             return false;
         }
@@ -94,9 +88,9 @@ bool ApplyLine(const std::string& line, OrientationsRec& entry, std::string& pro
         Extended* cell[] = {&c.a, &c.b, &c.c, &c.alpha, &c.beta, &c.gamma};
         for (int n = 0; n < 6; ++n)
             if (!WordNumber(line, "#CRYST", n + 2, *cell[n], problem)) return false;
-        c.alpha *= DegToRad;
-        c.beta *= DegToRad;
-        c.gamma *= DegToRad;
+        c.alpha = core::DegToRad(c.alpha);
+        c.beta = core::DegToRad(c.beta);
+        c.gamma = core::DegToRad(c.gamma);
     }
     if (Contains(line, "#EPKG")) {
         Extended* values[] = {&entry.E, &entry.nu, &entry.K, &entry.G};
@@ -133,7 +127,7 @@ void SetDefaultMaterial(OrientationsRec& record) {
     record.hkl = Tensor1{{2, 1, 1}};
     CrystalData& c = record.Cryst;
     c.a = c.b = c.c = 2.866L;
-    c.alpha = c.beta = c.gamma = 90 * DegToRad;
+    c.alpha = c.beta = c.gamma = core::DegToRad(90);
     c.SYS = 1;
     crystallography::BuildCrystalData(c);
     crystallography::PlaneNormalAngles(c, record.hkl(1), record.hkl(2), record.hkl(3),
@@ -186,8 +180,8 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
         st.Problem = "it is a folder, not a file";
         return -1;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         st.Problem = "it cannot be opened: " + ErrnoText();
         return -1;
     }
@@ -202,11 +196,11 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
         if (!MaterialList[k]) SetMaterialListLength(MaterialList, static_cast<std::size_t>(k));
     };
 
-    std::string line;
+    core::LineReader in(file);
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    while (!in.AtEnd()) {
+        const std::string line = in.ReadLine();
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (Contains(line, "#NAME")) {
             ++k;
             SetMaterialListLength(MaterialList, static_cast<std::size_t>(k) + 1);
@@ -227,7 +221,7 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
             return -1;
         }
     }
-    if (in.bad()) {
+    if (in.Failed()) {
         if (k >= 0) dropDamagedEntry();
         st.Line = lineNo + 1;
         st.Problem = "it cannot be read: " + ErrnoText();

@@ -2,8 +2,8 @@
 
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
+#include "core/text_lines.hpp"
 #include "files/replace_file.hpp"
-#include "files/text_lines.hpp"
 
 namespace kelvara::files {
 
@@ -12,7 +12,7 @@ namespace {
 // The count in word 2 of a header line; false when it is not a whole number >= 1.
 bool HeaderCount(const std::string& line, int& count) {
     Integer value = 0;
-    if (!core::TryParseInteger(core::ExtractWord(line, 2), value) || value < 1) return false;
+    if (core::ParseWordInteger(line, 2, value) != 0 || value < 1) return false;
     count = value;
     return true;
 }
@@ -36,7 +36,7 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
         result.message = path.string() + " " + reason;
         return result;
     }
-    std::vector<std::string> lines = SplitLines(contents);
+    std::vector<std::string> lines = core::SplitLines(contents);
     // Lines missing at the end read as empty texts.
     auto line = [&lines](std::size_t i) -> const std::string& {
         static const std::string empty;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/io_ops.hpp"
+#include "core/text_lines.hpp"
 #include "files/replace_file.hpp"
-#include "files/text_lines.hpp"
 
 namespace kelvara::files {
 
@@ -74,7 +74,7 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
         result.message = path.string() + " " + reason;
         return result;
     }
-    std::vector<std::string> lines = SplitLines(contents);
+    std::vector<std::string> lines = core::SplitLines(contents);
     // Missing lines read as empty texts.
     while (lines.size() < 2)
         lines.emplace_back();

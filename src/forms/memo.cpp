@@ -1,5 +1,7 @@
 #include "forms/memo.hpp"
 
+#include "core/text_lines.hpp"
+
 namespace kelvara::forms {
 
 void Memo::SetLines(const std::vector<std::string>& lines) {
@@ -26,23 +28,8 @@ std::string Memo::Text() const {
     return text;
 }
 
-std::vector<std::string> SplitMemoText(const std::string& text) {
-    // A line break at the very end starts no further line.
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 void Memo::SetText(const std::string& text) {
-    lines_ = SplitMemoText(text);
+    lines_ = core::SplitLines(text);
     Touch();
 }
 

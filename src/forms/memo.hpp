@@ -8,9 +8,6 @@
 
 namespace kelvara::forms {
 
-// The lines of a text as a memo keeps them (see Memo::SetText).
-std::vector<std::string> SplitMemoText(const std::string& text);
-
 class Memo : public Control {
 public:
     using Control::Control;
@@ -21,8 +18,8 @@ public:
     void ClearLines();
     // The lines joined by '\n'.
     std::string Text() const;
-    // Splits at '\n' (a CR before it is dropped; a break at the very end starts
-    // no further line, so the empty text has no lines). From code: no event.
+    // Splits into lines as core::SplitLines does (the empty text has no lines).
+    // From code: no event.
     void SetText(const std::string& text);
 
     Event OnChange;

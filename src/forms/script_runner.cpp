@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/number_parse.hpp"
+#include "core/text_lines.hpp"
 #include "forms/control.hpp"
 
 namespace kelvara::forms {
@@ -97,11 +98,11 @@ void ScriptRunner::Execute(const std::string& word, ScriptLine& line) {
 }
 
 int ScriptRunner::Run(std::istream& script) {
-    std::string text;
+    core::LineReader lines(script);
     int number = 0;
-    while (std::getline(script, text)) {
+    while (!lines.AtEnd()) {
+        const std::string text = lines.ReadLine();
         ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
         std::string trimmed = TrimBlanks(text);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         try {

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "core/text_lines.hpp"
 #include "gui/qt_controls_grid.hpp"
 
 namespace kelvara::gui {
@@ -277,7 +278,7 @@ public:
     void RefreshValue() override {
         auto* edit = static_cast<QPlainTextEdit*>(Object());
         // Typing a line break changes the text but not yet the lines.
-        if (forms::SplitMemoText(edit->toPlainText().toStdString()) != model_.Lines())
+        if (core::SplitLines(edit->toPlainText().toStdString()) != model_.Lines())
             edit->setPlainText(Q(model_.Text()));
     }
 

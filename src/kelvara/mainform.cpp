@@ -1,11 +1,10 @@
 // Construction, start-up, settings file, layout and close-down of the main window.
 #include "kelvara/mainform.hpp"
 
-#include <fstream>
-
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
+#include "core/text_lines.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
 #include "kelvara/mainform_calcdec.hpp"
@@ -17,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whole number from the leading numeric part of a text (0 when there is none), as
-// the start-up reads the first word of the integration intervals and kelvara.ini its
-// selection index.
+// kelvara.ini gives the selection index.
 Integer LeadingInteger(const std::string& text) {
     Integer value = 0;
     core::ParseInteger(text, value);
@@ -240,7 +238,7 @@ void TMainForm::FormCreate() {
     // The class of the material loaded above (cubic for the built-in iron), so that
     // the list and the enabled fields agree with ORTN.
     CrystalSymmetryBox.SetItemIndex(o.Cryst.SYS);
-    o.IIntervls = LeadingInteger(core::ExtractWord(IntegIntervals.Text(), 1));
+    core::ParseWordInteger(IntegIntervals.Text(), 1, o.IIntervls);
     ReadIniFile();
     VookWittBtn.SetVisible(ShowHiddenFunctions.Checked());
 }
@@ -348,15 +346,9 @@ void TMainForm::ReadIniFile() {
     const fs::path ini = programDir_ / SettingsFile;
     std::error_code ec;
     if (!fs::is_regular_file(ini, ec)) return;
-    std::ifstream in(ini, std::ios::binary);
-    if (!in) return;
-    auto nextLine = [&in] {
-        std::string line;
-        std::getline(in, line);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    };
-    const std::string folder = nextLine();
+    core::TextLineReader in(ini.string());
+    if (!in.IsOpen()) return;
+    const std::string folder = in.ReadLine();
     if (!folder.empty() && fs::is_directory(folder, ec)) {
         OpenDialog1.InitialDir = folder;
         // Kept, so that a run that loads no ODF writes the folder back unchanged.
@@ -366,11 +358,11 @@ void TMainForm::ReadIniFile() {
     }
     int lines = 0;
     do {
-        std::string line = nextLine();
+        std::string line = in.ReadLine();
         if (line.find("CompoundNameBox") != std::string::npos) line = core::ExtractWord(line, 2);
         CompoundNameBox.SetItemIndex(LeadingInteger(line));
         CompoundNameBoxClick();
-    } while (in && in.peek() != std::char_traits<char>::eof() && ++lines < MaxSettingsLines);
+    } while (!in.AtEnd() && ++lines < MaxSettingsLines);
 }
 
 void TMainForm::writeIniFile() {

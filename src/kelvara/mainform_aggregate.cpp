@@ -3,8 +3,7 @@
 // a frame given by crystal directions ("Calc SC Tensor").
 #include "kelvara/mainform.hpp"
 
-#include <numbers>
-
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
@@ -19,13 +18,6 @@ namespace {
 
 constexpr int AggregateRow = 8;
 constexpr int SingleCrystalRow = 1;
-
-// The leading numeric part of word n of a text (0 when there is none), no message.
-Extended WordValue(const std::string& text, int n) {
-    Extended value = 0;
-    core::ParseNumber(core::ExtractWord(text, n), value);
-    return value;
-}
 
 } // namespace
 
@@ -52,7 +44,9 @@ void TMainForm::CalcBulkConst() {
 void TMainForm::ReCalcMacroConst() {
     FloatVec a;
     ReadRotationGrid(a, AggregateRow);
-    auto cell = [this](int col, int row) { return WordValue(RotationGrid.Cells(col, row), 1); };
+    auto cell = [this](int col, int row) {
+        return core::WordValue(RotationGrid.Cells(col, row), 1);
+    };
     elasticity::EngineeringConstants e;
     for (int c = 1; c <= 3; ++c) {
         e.E[c - 1] = cell(c, 14);
@@ -90,13 +84,13 @@ void TMainForm::CalcSCTensorBtnClick() {
     FloatVec v;
     ReadRotationGrid(v, SingleCrystalRow);
     o.Lr = core::ExpandCijkl(v);
-    const Extended omega = WordValue(cphi.Text(), 1) * std::numbers::pi_v<Extended> / 180;
+    const Extended omega = core::DegToRad(core::WordValue(cphi.Text(), 1));
     InitCrystalData(o.Cryst);
     // Directions typed as lattice components u v w, turned into Cartesian crystal-frame
     // vectors with the cell matrix.
     auto direction = [&o](const std::string& text) {
-        return crystallography::LatticeToCartesian(o.Cryst, WordValue(text, 1), WordValue(text, 2),
-                                                   WordValue(text, 3));
+        return crystallography::LatticeToCartesian(
+            o.Cryst, core::WordValue(text, 1), core::WordValue(text, 2), core::WordValue(text, 3));
     };
     const auto t = elasticity::SingleCrystalTensorInFrame(
         o.Lr, direction(xhkl.Text()), direction(zhkl.Text()), omega, MakeTransIso.Checked());

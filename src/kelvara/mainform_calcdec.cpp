@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <numbers>
 #include <optional>
 #include <vector>
 
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
@@ -28,7 +28,6 @@ namespace kelvara::mainform {
 
 namespace {
 
-constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
 constexpr int SingleCrystalRow = 1;
 constexpr int AggregateRow = 8;
 // Fibre integral of the ODF shown as I(ODF): Simpson's rule over 2 x 200 intervals.
@@ -41,15 +40,8 @@ constexpr const char* TextureNeedsFijMessage =
     "Stress factors with texture are written in Fij notation: tick \"Fij notation\" and "
     "calculate again.";
 
-// The leading numeric part of word n (0 when there is none); no message.
-Extended WordValue(const std::string& text, int n) {
-    Extended value = 0;
-    core::ParseNumber(core::ExtractWord(text, n), value);
-    return value;
-}
-
 EllipsoidAxisLength GrainShapeOf(const std::string& text) {
-    return {WordValue(text, 1), WordValue(text, 2), WordValue(text, 3)};
+    return {core::WordValue(text, 1), core::WordValue(text, 2), core::WordValue(text, 3)};
 }
 
 // 1000 x a stress factor or DEC (1/GPa -> 1e-6/MPa) in fixed notation with 6 decimals.
@@ -134,7 +126,7 @@ void TMainForm::CalcInit() {
     elasticity::UpdateEshelby(o);
 
     const std::string hkl = czhkl.Text();
-    o.hkl = {{WordValue(hkl, 1), WordValue(hkl, 2), WordValue(hkl, 3)}};
+    o.hkl = {{core::WordValue(hkl, 1), core::WordValue(hkl, 2), core::WordValue(hkl, 3)}};
     crystallography::PlaneNormalAngles(o.Cryst, o.hkl(1), o.hkl(2), o.hkl(3), o.CrystPolAngles.phi,
                                        o.CrystPolAngles.psi);
 }
@@ -193,23 +185,22 @@ void TMainForm::FijBtnClick() {
             return stopAt(phiCol, r, NotValidInput);
         if (!core::TryParseNumber(StrainGrid.Cells(psiCol, r), psiDeg))
             return stopAt(psiCol, r, NotValidInput);
-        const Extended phi = phiDeg * DegToRad, psi = psiDeg * DegToRad;
+        const Extended phi = core::DegToRad(phiDeg), psi = core::DegToRad(psiDeg);
         o.SamplePolAngles = {phi, psi};
 
         // "h k l [model code [a b c]]"
         const std::string hklText = StrainGrid.Cells(hklCol, r);
         Extended hkl[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i)
-            if (!core::TryParseNumber(core::ExtractWord(hklText, i + 1), hkl[i]))
+            if (core::ParseWordNumber(hklText, i + 1, hkl[i]) != 0)
                 return stopAt(hklCol, r, NotValidInput);
         Integer code = selectedCode;
-        if (Integer word = 0; core::TryParseInteger(core::ExtractWord(hklText, 4), word))
-            code = word;
+        if (Integer word = 0; core::ParseWordInteger(hklText, 4, word) == 0) code = word;
         Extended* axes[3] = {&o.AxisLength.a, &o.AxisLength.b, &o.AxisLength.c};
         bool shapeGiven = false;
         for (int i = 0; i < 3; ++i) {
             Extended value = 0;
-            if (core::TryParseNumber(core::ExtractWord(hklText, 5 + i), value)) {
+            if (core::ParseWordNumber(hklText, 5 + i, value) == 0) {
                 *axes[i] = value;
                 shapeGiven = i == 2;
             }

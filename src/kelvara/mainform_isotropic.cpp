@@ -3,8 +3,7 @@
 // Constants") and the DECs of one reflection ("Calc DEC").
 #include "kelvara/mainform.hpp"
 
-#include <numbers>
-
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
@@ -22,8 +21,6 @@ namespace kelvara::mainform {
 
 namespace {
 
-constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
-
 // The number in a field; for a text that is not a number the message is shown and
 // the value of its leading numeric part is used (0 when there is none).
 Extended ReadNumberField(forms::UiServices& ui, const TextField& field, const char* message) {
@@ -38,9 +35,9 @@ void ReadCellFields(TMainForm& w, CrystalData& cell) {
     cell.a = ReadNumberField(ui, w.aEdit, "Not a valid input for a!");
     cell.b = ReadNumberField(ui, w.bEdit, "Not a valid input for b!");
     cell.c = ReadNumberField(ui, w.cEdit, "Not a valid input for c!");
-    cell.alpha = ReadNumberField(ui, w.alphaEdit, "Not a valid input for alpha!") * DegToRad;
-    cell.beta = ReadNumberField(ui, w.betaEdit, "Not a valid input for beta!") * DegToRad;
-    cell.gamma = ReadNumberField(ui, w.gammaEdit, "Not a valid input for gamma!") * DegToRad;
+    cell.alpha = core::DegToRad(ReadNumberField(ui, w.alphaEdit, "Not a valid input for alpha!"));
+    cell.beta = core::DegToRad(ReadNumberField(ui, w.betaEdit, "Not a valid input for beta!"));
+    cell.gamma = core::DegToRad(ReadNumberField(ui, w.gammaEdit, "Not a valid input for gamma!"));
 }
 
 } // namespace
@@ -237,7 +234,7 @@ bool TMainForm::ORTNInit() {
     // Grain shape: no message for a word that is not a number.
     Extended axes[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
-        core::ParseNumber(core::ExtractWord(GrainshapeEdit.Text(), i + 1), axes[i]);
+        core::ParseWordNumber(GrainshapeEdit.Text(), i + 1, axes[i]);
     o.AxisLength = {axes[0], axes[1], axes[2]};
     if (o.SYMMETRY != 0) {
         elasticity::UpdateEshelby(o);

@@ -2,8 +2,7 @@
 // material (CompoundNameBox) and adding the current inputs ("Add to Database").
 #include "kelvara/mainform.hpp"
 
-#include <numbers>
-
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
@@ -12,8 +11,6 @@
 namespace kelvara::mainform {
 
 namespace {
-
-constexpr Extended RadToDeg = 180 / std::numbers::pi_v<Extended>;
 
 // The message for a database that could not be read to its end.
 std::string DamagedDatabaseMessage(const std::filesystem::path& path,
@@ -87,9 +84,9 @@ void TMainForm::SetCijklValues(int j) {
     aEdit.SetText(core::FloatToStr(o.Cryst.a));
     bEdit.SetText(core::FloatToStr(o.Cryst.b));
     cEdit.SetText(core::FloatToStr(o.Cryst.c));
-    alphaEdit.SetText(core::FloatToStr(o.Cryst.alpha * RadToDeg));
-    betaEdit.SetText(core::FloatToStr(o.Cryst.beta * RadToDeg));
-    gammaEdit.SetText(core::FloatToStr(o.Cryst.gamma * RadToDeg));
+    alphaEdit.SetText(core::FloatToStr(core::RadToDeg(o.Cryst.alpha)));
+    betaEdit.SetText(core::FloatToStr(core::RadToDeg(o.Cryst.beta)));
+    gammaEdit.SetText(core::FloatToStr(core::RadToDeg(o.Cryst.gamma)));
     ReferenceMemo.SetLines({o.Reference[0], o.Reference[1], o.Reference[2]});
     CrystalSymmetryBoxClick();
 }

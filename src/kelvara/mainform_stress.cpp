@@ -90,9 +90,6 @@ void TMainForm::LoadFijClick() {
     const std::string hkl =
         czhkl.Text() + " " + std::to_string(FCode()) + " " + GrainshapeEdit.Text();
     files::FillStressFactorRows(StrainGrid, file, hkl);
-    // The plastic strain is read but none of the loaded values depends on it.
-    Extended plasticStrain = 0;
-    core::ParseNumber(core::ExtractWord(strainedit.Text(), 1), plasticStrain);
     StatusBar1.SetPanelText(0, "Stress Factors loaded: " + OpenDialog1.FileName);
     OpenDialog1.Title.clear();
 }

@@ -153,7 +153,7 @@ void TMainForm::LoadBtnClick() {
 void TMainForm::SymEquiPosClick() {
     Extended angle[3] = {0, 0, 0};
     for (int w = 0; w < 3; ++w)
-        core::ParseNumber(core::ExtractWord(SymEquiEdit.Text(), w + 1), angle[w]);
+        core::ParseWordNumber(SymEquiEdit.Text(), w + 1, angle[w]);
     const Integer crystalClass = CrystalSymmetryBox.ItemIndex();
     const Integer sampleClass = SetSSFromList();
     const OrientationsRec& record = *ORTN;

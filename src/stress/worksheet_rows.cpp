@@ -1,12 +1,11 @@
 #include "stress/worksheet_rows.hpp"
 
-#include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 
 namespace kelvara::stress {
 
 int ParseCellNumber(std::string_view cell, Extended& value) {
-    return core::ParseNumber(core::ExtractWord(cell, 1), value);
+    return core::ParseWordNumber(cell, 1, value);
 }
 
 Tensor2 StressFactorMatrix(const std::array<Extended, 6>& columns) {

@@ -7,6 +7,7 @@
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
+#include "core/text_lines.hpp"
 #include "tarnwick/file_access.hpp"
 
 namespace kelvara::tarnwick {
@@ -33,21 +34,6 @@ std::string_view TrimRight(std::string_view s) {
     return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
 }
 
-// Lines without their CR/LF ends; a final line without end counts.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Control characters other than TAB, CR, LF, form feed and the DOS end-of-file byte
 // mark a file that is not text.
 bool LooksBinary(std::string_view text) {
@@ -63,7 +49,7 @@ bool LooksBinary(std::string_view text) {
 std::string CheckHeader(std::string_view header) {
     auto field = [&](std::size_t col, Extended& v) {
         if (header.size() < col + 4) return false;
-        return core::TryParseNumber(core::ExtractWord(header.substr(col - 1, 5), 1), v);
+        return core::ParseWordNumber(header.substr(col - 1, 5), 1, v) == 0;
     };
     Extended chiStep = 0, phiStep = 0, phiMax = 0;
     if (field(6, chiStep) && chiStep != 5)
@@ -89,8 +75,7 @@ std::string PoleFigureName(const std::string& fileName, int k, int total) {
 }
 
 // Parses the 76 ring lines of one pole figure.
-std::string ParseRings(const std::vector<std::string_view>& lines, std::size_t first,
-                       RawArray& values) {
+std::string ParseRings(const std::vector<std::string>& lines, std::size_t first, RawArray& values) {
     for (int i = 1; i <= RawRings; ++i) {
         Extended ring[72] = {};
         for (int j = 1; j <= LinesPerRing; ++j) {
@@ -114,7 +99,7 @@ std::string ReadRingLine(std::string_view line, Extended* values) {
         const std::string_view field =
             start < line.size() ? line.substr(start, FieldWidth) : std::string_view{};
         Extended v = 0;
-        if (!core::TryParseNumber(core::ExtractWord(field, 1), v)) v = 0;
+        if (core::ParseWordNumber(field, 1, v) != 0) v = 0;
         if (!core::ExtractWord(field, 2).empty() || std::fabs(v) > LargestFieldValue)
             return "holds a value that does not fit its 4-character field (beyond 9999)";
         values[k] = v;
@@ -128,7 +113,7 @@ EPFContents ParseEPFText(std::string_view text, const std::string& fileName) {
         result.Error = "Cannot read " + fileName + ": it is not a text file.";
         return result;
     }
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string> lines = core::SplitLines(text);
     std::size_t pos = 0;
     while (true) {
         while (pos < lines.size() && IsBlank(lines[pos]))

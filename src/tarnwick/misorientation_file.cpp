@@ -24,13 +24,6 @@ Tensor1 Unit(Extended a, Extended p) {
     return u;
 }
 
-// Leading numeric value of a word (0 when there is none).
-Extended WordValue(std::string_view text, int n) {
-    Extended v = 0;
-    core::ParseNumber(core::ExtractWord(text, n), v);
-    return v;
-}
-
 } // namespace
 
 Extended PoleAngle(Extended Y, Extended X, Extended aRef, Extended pRef) {
@@ -39,7 +32,7 @@ Extended PoleAngle(Extended Y, Extended X, Extended aRef, Extended pRef) {
 }
 
 std::string MisorientationText(const PlotGrid& grid, std::string_view reference) {
-    const Extended aRef = WordValue(reference, 1), pRef = WordValue(reference, 2);
+    const Extended aRef = core::WordValue(reference, 1), pRef = core::WordValue(reference, 2);
     const int n = grid.GridCount;
     std::vector<Extended> m(n + 1);
     for (int i = 1; i <= n; ++i)

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 
 namespace kelvara::texture {
@@ -14,6 +15,10 @@ int ParseFileNumber(std::string_view text, Extended& value) {
         return 1;
     }
     return 0;
+}
+
+int ParseFileWord(std::string_view line, int n, Extended& value) {
+    return ParseFileNumber(core::ExtractWord(line, n), value);
 }
 
 } // namespace kelvara::texture

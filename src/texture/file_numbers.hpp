@@ -12,5 +12,7 @@ namespace kelvara::texture {
 // 0 on success; otherwise the error position of the number reader, or 1 for a number
 // out of range (value then 0).
 int ParseFileNumber(std::string_view text, Extended& value);
+// The same for word n (from 1) of a line.
+int ParseFileWord(std::string_view line, int n, Extended& value);
 
 } // namespace kelvara::texture

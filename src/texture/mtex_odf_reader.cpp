@@ -1,11 +1,11 @@
 #include "texture/mtex_odf_reader.hpp"
 
 #include "core/io_ops.hpp"
+#include "core/text_lines.hpp"
 #include "texture/file_numbers.hpp"
 #include "texture/odf_expansion.hpp"
 #include "texture/odf_reading_record.hpp"
 #include "texture/odf_store.hpp"
-#include "texture/text_lines.hpp"
 
 namespace kelvara::texture {
 
@@ -20,7 +20,7 @@ bool IsHeader(const std::string& line) {
            line.find("phi2") != std::string::npos;
 }
 
-bool FindHeader(TextLineReader& file) {
+bool FindHeader(core::TextLineReader& file) {
     for (int n = 0; n < HeaderSearchLines && !file.AtEnd(); ++n)
         if (IsHeader(file.ReadLine())) return true;
     return false;
@@ -35,7 +35,7 @@ struct DataPoint {
 bool ParseDataLine(const std::string& line, DataPoint& p) {
     Extended* values[] = {&p.phi1, &p.PHI, &p.phi2, &p.value};
     for (int w = 0; w < 4; ++w)
-        if (ParseFileNumber(core::ExtractWord(line, w + 1), *values[w]) != 0) return false;
+        if (ParseFileWord(line, w + 1, *values[w]) != 0) return false;
     if (!(p.phi1 >= 0 && p.phi1 <= 360 && p.PHI >= 0 && p.PHI <= 180 && p.phi2 >= 0 &&
           p.phi2 <= 360))
         return false;
@@ -66,7 +66,7 @@ void SetSampleSymmetry(OrientationsRec& record, Extended A1, Extended AP) {
 
 ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, int mode,
                           const YesNoQuestion& ask) {
-    TextLineReader file(fileName);
+    core::TextLineReader file(fileName);
     if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     if (!FindHeader(file)) return ODFReadResult::Failure();
 

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "core/io_ops.hpp"
+#include "core/text_lines.hpp"
 #include "crystallography/equivalent_positions.hpp"
 #include "texture/file_numbers.hpp"
 #include "texture/odf_expansion.hpp"
 #include "texture/odf_reading_record.hpp"
 #include "texture/odf_store.hpp"
-#include "texture/text_lines.hpp"
 
 namespace kelvara::texture {
 
@@ -79,7 +79,7 @@ bool GridPoint(Extended phi1, Extended PHI, Extended phi2, int& i1, int& iP, int
 }
 
 struct SectionReader {
-    TextLineReader& file;
+    core::TextLineReader& file;
     OrientationsRec& record;
     Integer count = 0;
     Extended lastPhi1 = 0;
@@ -194,7 +194,7 @@ Extended CompleteBox(OrientationsRec& record, const SectionHeader& h, Extended l
 
 // Header or title and header both blank: the file ends here when nothing but blank
 // lines follows.
-bool OnlyBlankLinesLeft(TextLineReader& file) {
+bool OnlyBlankLinesLeft(core::TextLineReader& file) {
     while (!file.AtEnd())
         if (!IsBlank(file.ReadLine())) return false;
     return true;
@@ -203,7 +203,7 @@ bool OnlyBlankLinesLeft(TextLineReader& file) {
 } // namespace
 
 ODFReadResult ReadPopLAODF(const std::string& fileName, OrientationsRec& record, int mode) {
-    TextLineReader file(fileName);
+    core::TextLineReader file(fileName);
     if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     auto read = NewReadingRecord(record);
     SectionReader sections{file, *read};

@@ -4,8 +4,8 @@
 
 #include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
+#include "core/text_lines.hpp"
 #include "texture/file_numbers.hpp"
-#include "texture/text_lines.hpp"
 
 namespace kelvara::texture {
 
@@ -27,7 +27,7 @@ bool ParseGrain(const std::string& line, Grain& g) {
     if (core::CountTabFields(line) > MaxGrainFields) return false;
     Extended* values[] = {&g.phi1, &g.phi, &g.phi2, &g.weight};
     for (int w = 0; w < 4; ++w)
-        if (ParseFileNumber(core::ExtractWord(line, w + 1), *values[w]) != 0) return false;
+        if (ParseFileWord(line, w + 1, *values[w]) != 0) return false;
     return true;
 }
 
@@ -55,7 +55,7 @@ void ResizePrivately(DataVector& v, std::size_t length) {
 } // namespace
 
 ODFReadResult ReadWTSFile(const std::string& fileName, OrientationsRec& record) {
-    TextLineReader file(fileName);
+    core::TextLineReader file(fileName);
     if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
     for (int n = 0; n < HeaderLines; ++n)
         file.ReadLine();

@@ -1,0 +1,85 @@
+#include "core/text_lines.hpp"
+
+#include <cerrno>
+#include <exception>
+
+namespace kelvara::core {
+
+namespace {
+
+bool EndsText(int c) {
+    return c == std::char_traits<char>::eof() || c == EndOfFileByte;
+}
+
+// Reads a text in memory through a stream without copying it.
+class ViewBuffer : public std::streambuf {
+public:
+    explicit ViewBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data()); // only ever read
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+} // namespace
+
+// The standard file buffer throws when the system reports a read error.
+int LineReader::Next() {
+    try {
+        return buffer_->sbumpc();
+    } catch (const std::exception&) {
+        failed_ = true;
+        return std::char_traits<char>::eof();
+    }
+}
+
+int LineReader::Peek() {
+    try {
+        return buffer_->sgetc();
+    } catch (const std::exception&) {
+        failed_ = true;
+        return std::char_traits<char>::eof();
+    }
+}
+
+bool LineReader::AtEnd() {
+    if (ended_) return true;
+    if (buffer_ == nullptr || EndsText(Peek())) ended_ = true;
+    return ended_;
+}
+
+std::string LineReader::ReadLine() {
+    std::string line;
+    if (AtEnd()) return line;
+    for (;;) {
+        const int c = Next();
+        if (EndsText(c)) {
+            ended_ = true;
+            break;
+        }
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (Peek() == '\n') Next();
+            break;
+        }
+        if (line.size() < MaxLineLength) line.push_back(static_cast<char>(c));
+    }
+    return line;
+}
+
+TextLineReader::TextLineReader(const std::string& fileName) : lines_(in_) {
+    errno = 0; // so that a failed open leaves the system's reason in errno
+    in_.open(fileName, std::ios::in | std::ios::binary);
+    open_ = in_.is_open();
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    ViewBuffer buffer(text);
+    std::istream in(&buffer);
+    LineReader reader(in);
+    std::vector<std::string> lines;
+    while (!reader.AtEnd())
+        lines.push_back(reader.ReadLine());
+    return lines;
+}
+
+} // namespace kelvara::core
