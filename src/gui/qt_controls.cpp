@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,22 +58,25 @@ forms::MouseEvent MouseOf(const QMouseEvent* event) {
 class FocusKeyFilter : public QObject {
 public:
     FocusKeyFilter(forms::Control& control, FormBinding& binding, QObject* parent)
-        : QObject(parent), control_(control), binding_(binding) {}
+        : QObject(parent), control_(control), binding_(&binding) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && !binding_.Refreshing()) {
+        // A widget can outlive its binding: the window's destructor moves the focus
+        // while it deletes the widgets, after the binding (a member) is gone.
+        if (binding_.isNull()) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusOut && !binding_->Refreshing()) {
             auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                 reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
-                binding_.Act([this] { control_.UserExit(); });
-        } else if (event->type() == QEvent::KeyPress && !binding_.Refreshing()) {
+                binding_->Act([this] { control_.UserExit(); });
+        } else if (event->type() == QEvent::KeyPress && !binding_->Refreshing()) {
             auto* key = static_cast<QKeyEvent*>(event);
             forms::KeyStroke stroke = KeyStrokeOf(key->key(), key->modifiers());
             if (stroke.key != forms::Key::Other && stroke.key != forms::Key::None &&
                 (stroke.Ctrl || stroke.key == forms::Key::Enter ||
                  stroke.key == forms::Key::Delete)) {
                 bool pass = true;
-                binding_.Act([&] { pass = control_.RaiseKeyEvents(stroke); });
+                binding_->Act([&] { pass = control_.RaiseKeyEvents(stroke); });
                 if (!pass) return true;
             }
         }
@@ -81,7 +85,7 @@ public:
 
 private:
     forms::Control& control_;
-    FormBinding& binding_;
+    QPointer<FormBinding> binding_;
 };
 
 void WatchFocusAndKeys(QWidget* widget, forms::Control& control, FormBinding& binding) {
@@ -518,7 +522,7 @@ void PaintBoxWidget::resizeEvent(QResizeEvent*) {
 // ---- ControlBinding ----------------------------------------------------------------
 
 QWidget* ControlBinding::Widget() const {
-    return dynamic_cast<QWidget*>(object_);
+    return dynamic_cast<QWidget*>(object_.data());
 }
 
 void ControlBinding::Refresh() {
@@ -559,7 +563,13 @@ FormBinding::FormBinding(forms::Form& form, QWidget* root)
     Refresh(true);
 }
 
-FormBinding::~FormBinding() = default;
+FormBinding::~FormBinding() {
+    // The widgets live on until their parent deletes them; the signals they raise
+    // meanwhile (a tab widget losing its pages, a field losing the focus) must not
+    // reach the bindings that go now.
+    for (const auto& binding : bindings_)
+        if (QObject* object = binding->Object()) object->blockSignals(true);
+}
 
 QWidget* FormBinding::ParentWidget(const forms::Control& control) const {
     if (control.Parent() == nullptr) return root_;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTableWidget>
 #include <QWidget>
 #include <functional>
@@ -158,7 +159,7 @@ protected:
 
 private:
     forms::Control& control_;
-    QObject* object_;
+    QPointer<QObject> object_; // null once Qt deleted the widget
     unsigned long revision_ = ~0ul;
     const forms::Control* lastParent_ = nullptr;
 };
