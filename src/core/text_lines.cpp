@@ -72,12 +72,12 @@ TextLineReader::TextLineReader(const std::string& fileName) : lines_(in_) {
     open_ = in_.is_open();
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> SplitLines(std::string_view text, std::size_t maxLines) {
     ViewBuffer buffer(text);
     std::istream in(&buffer);
     LineReader reader(in);
     std::vector<std::string> lines;
-    while (!reader.AtEnd())
+    while (lines.size() < maxLines && !reader.AtEnd())
         lines.push_back(reader.ReadLine());
     return lines;
 }

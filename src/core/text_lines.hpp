@@ -59,7 +59,9 @@ private:
     LineReader lines_;
 };
 
-// Every line of a text held in memory, by the same rules.
-std::vector<std::string> SplitLines(std::string_view text);
+// Every line of a text held in memory, by the same rules; at most `maxLines` lines
+// (the rest of the text is not split).
+std::vector<std::string> SplitLines(std::string_view text,
+                                    std::size_t maxLines = static_cast<std::size_t>(-1));
 
 } // namespace kelvara::core

@@ -1,11 +1,6 @@
 #include "crystallography/equivalent_positions.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
@@ -21,39 +16,6 @@ namespace {
 
 EquivalentAngles InDegrees(const EulerAnglesRec& e) {
     return EquivalentAngles{RadToDeg(e.phi1), RadToDeg(e.phi), RadToDeg(e.phi2)};
-}
-
-// Writes text to a new temporary file beside fileName and renames it over fileName.
-bool ReplaceFileWithText(const std::string& fileName, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& reason) {
-        error = "Cannot write \"" + fileName + "\": " + reason;
-        return false;
-    };
-    std::FILE* out = nullptr;
-    std::string temp;
-    for (int n = 0; n < 100 && !out; ++n) {
-        temp = fileName + ".~" + std::to_string(n) + ".tmp";
-        errno = 0;
-        out = std::fopen(temp.c_str(), "wx"); // exclusive: never reuse an existing file
-        if (!out && errno != EEXIST) return fail(std::strerror(errno));
-    }
-    if (!out) return fail("no free temporary file name");
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code ec;
-    if (!written || !closed) {
-        fs::remove(temp, ec);
-        return fail(std::strerror(written ? errno : writeErrno));
-    }
-    fs::rename(temp, fileName, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail(ec.message());
-    }
-    return true;
 }
 
 } // namespace
@@ -124,16 +86,6 @@ std::string SymmetricEquivalentsText(EquivalentsLayout layout, Integer crystalCl
                 core::FormatWidth(v, valueWidth, valueDecimals) + '\n';
     }
     return text;
-}
-
-bool WriteSymmetricEquivalents(const std::string& fileName, EquivalentsLayout layout,
-                               Integer crystalClass, Integer sampleClass, Extended phi1,
-                               Extended PHI, Extended phi2, OrientationValue value,
-                               std::string& error) {
-    error.clear();
-    return ReplaceFileWithText(
-        fileName,
-        SymmetricEquivalentsText(layout, crystalClass, sampleClass, phi1, PHI, phi2, value), error);
 }
 
 } // namespace kelvara::crystallography

@@ -56,12 +56,4 @@ std::string SymmetricEquivalentsText(EquivalentsLayout layout, Integer crystalCl
                                      Integer sampleClass, Extended phi1, Extended PHI,
                                      Extended phi2, OrientationValue value);
 
-// Writes that text to fileName. The text goes to a temporary file in the same folder
-// that then replaces fileName, so a failed write leaves an existing file as it was.
-// On failure returns false with a message naming the file and the system's reason.
-bool WriteSymmetricEquivalents(const std::string& fileName, EquivalentsLayout layout,
-                               Integer crystalClass, Integer sampleClass, Extended phi1,
-                               Extended PHI, Extended phi2, OrientationValue value,
-                               std::string& error);
-
 } // namespace kelvara::crystallography

@@ -180,6 +180,12 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
         st.Problem = "it is a folder, not a file";
         return -1;
     }
+    // The list holds every entry in memory: a file beyond any real database is refused
+    // before it is read.
+    if (const auto bytes = fs::file_size(path, ec); !ec && bytes > MaxTextFileBytes) {
+        st.Problem = "it is larger than " + std::to_string(MaxTextFileBytes >> 20) + " MiB";
+        return -1;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         st.Problem = "it cannot be opened: " + ErrnoText();
@@ -202,6 +208,12 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
         const std::string line = in.ReadLine();
         ++lineNo;
         if (Contains(line, "#NAME")) {
+            if (k + 1 >= MaxMaterialEntries) {
+                st.Line = lineNo;
+                st.Problem =
+                    "it holds more than " + std::to_string(MaxMaterialEntries) + " materials";
+                return -1;
+            }
             ++k;
             SetMaterialListLength(MaterialList, static_cast<std::size_t>(k) + 1);
             displaced.reset(MaterialList[k]);

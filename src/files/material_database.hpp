@@ -24,6 +24,9 @@ namespace kelvara::files {
 inline constexpr const char* MaterialKeywords[] = {"#NAME", "#CIJKL", "#SYM",  "#CRYST",
                                                    "#EPKG", "#REF1",  "#REF2", "#REF3"};
 
+// More materials than any database holds; each entry costs a whole OrientationsRec.
+constexpr Integer MaxMaterialEntries = 10000;
+
 // What ReadMaterialDB found wrong with a file it could not read to its end.
 struct MaterialDBStatus {
     bool FileMissing = false; // no file at the path

@@ -9,6 +9,9 @@ namespace kelvara::files {
 
 namespace {
 
+// Line number (from 1) of the first data line; line 6 holds the column headings.
+constexpr std::size_t FirstDataLine = 7;
+
 // The count in word 2 of a header line; false when it is not a whole number >= 1.
 bool HeaderCount(const std::string& line, int& count) {
     Integer value = 0;
@@ -36,7 +39,9 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
         result.message = path.string() + " " + reason;
         return result;
     }
-    std::vector<std::string> lines = core::SplitLines(contents);
+    // Lines past the largest table a header may promise are never needed.
+    std::vector<std::string> lines = core::SplitLines(
+        contents, FirstDataLine - 1 + static_cast<std::size_t>(MaxStressFactorRows));
     // Lines missing at the end read as empty texts.
     auto line = [&lines](std::size_t i) -> const std::string& {
         static const std::string empty;
@@ -44,11 +49,24 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
     };
 
     StressFactorFile f;
+    // Each count is checked alone before any product, so that no product of counts
+    // read from the file can overflow.
     const bool countsRead =
         HeaderCount(line(1), f.N1) & HeaderCount(line(2), f.N2) & HeaderCount(line(3), f.N3);
-    if (!countsRead || static_cast<long long>(f.N1) * f.N2 * f.N3 > MaxStressFactorRows) {
+    if (!countsRead || f.N1 > MaxStressFactorRows || f.N2 > MaxStressFactorRows ||
+        f.N3 > MaxStressFactorRows ||
+        static_cast<long long>(f.N1) * f.N2 * f.N3 > MaxStressFactorRows) {
         result.status = StressFactorLoadStatus::BadHeader;
         result.message = "Error 0 reading stress factor file!";
+        return result;
+    }
+    // Every data line the header promises must be there before anything is taken.
+    const std::size_t lastLine = FirstDataLine + static_cast<std::size_t>(f.N2) * f.N3 - 1;
+    if (lines.size() < lastLine) {
+        result.status = StressFactorLoadStatus::ShortFile;
+        result.message = path.string() + " ends after line " + std::to_string(lines.size()) +
+                         ", but its header promises stress factors on lines " +
+                         std::to_string(FirstDataLine) + " to " + std::to_string(lastLine) + ".";
         return result;
     }
     for (int i = 1; i <= f.N1; ++i) {
@@ -61,7 +79,7 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
     f.data.nstrlvls = f.N1;
     f.data.nphi = f.N2;
     f.data.npsi = f.N3;
-    std::size_t next = 6; // line 6 holds the column headings
+    std::size_t next = FirstDataLine - 1; // index of the first data line
     for (int j = 1; j <= f.N2; ++j)
         for (int k = 1; k <= f.N3; ++k) {
             const std::string& text = line(next++);

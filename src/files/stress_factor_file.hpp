@@ -36,16 +36,25 @@ struct StressFactorFile {
     int RowCount() const { return N1 * N2 * N3; }
 };
 
-enum class StressFactorLoadStatus { Loaded, BadHeader, ReadError };
+enum class StressFactorLoadStatus {
+    Loaded,
+    BadHeader, // the counts N1, N2, N3 are unreadable or too large
+    ShortFile, // the file ends before the last data line the counts promise
+    ReadError  // the file could not be read
+};
 
 struct StressFactorLoadResult {
     StressFactorLoadStatus status = StressFactorLoadStatus::ReadError;
-    std::string message; // the warning for a bad header, or why the file could not be read
+    // The warning for a bad header, where a short file ends (naming the file and the
+    // line), or why the file could not be read.
+    std::string message;
 };
 
 // Reads the whole file. N1, N2 and N3 must be whole numbers >= 1 whose product does not
 // exceed MaxStressFactorRows; otherwise the header counts as unread (BadHeader, with
-// the warning "Error 0 reading stress factor file!") and `file` is unchanged.
+// the warning "Error 0 reading stress factor file!"). A file without all N2*N3 data
+// lines is ShortFile. `file` changes only when the result is Loaded. A data line with
+// fewer words than the datasets need leaves the missing values empty.
 StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFactorFile& file);
 
 // Fills the worksheet from a loaded file: the row count becomes the file's rows + 2;

@@ -74,7 +74,13 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
         result.message = path.string() + " " + reason;
         return result;
     }
-    std::vector<std::string> lines = core::SplitLines(contents);
+    // One line more than a worksheet may hold tells that the file is too long.
+    std::vector<std::string> lines = core::SplitLines(contents, MaxWorksheetRows + 3);
+    if (lines.size() > MaxWorksheetRows + 2) {
+        result.message = path.string() + " has more than " + std::to_string(MaxWorksheetRows) +
+                         " rows; a worksheet holds at most that many.";
+        return result;
+    }
     // Missing lines read as empty texts.
     while (lines.size() < 2)
         lines.emplace_back();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,12 +57,16 @@ bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& 
 enum class WorksheetLoadStatus {
     Loaded,        // flags, layout and rows read
     HeaderMissing, // line 2 names neither F11 nor S1; only the flags were read
-    ReadError      // the file could not be read; nothing was read
+    ReadError      // the file could not be read or is too long; nothing was read
 };
+
+// Data rows a worksheet file may have; a longer file is refused (ReadError) before
+// any memory is reserved for it.
+constexpr std::size_t MaxWorksheetRows = 100000;
 
 struct WorksheetLoadResult {
     WorksheetLoadStatus status = WorksheetLoadStatus::ReadError;
-    WorksheetFlags flags{}; // from line 1 (Loaded and HeaderMissing)
+    WorksheetFlags flags{}; // from line 1; for Loaded only the window applies them
     bool useFij = false;    // the header names F11: Fij layout of 34 columns, else 28
     std::string message;    // "Header line is missing." or why the file could not be read
 };

@@ -1,6 +1,8 @@
 // Construction, start-up, settings file, layout and close-down of the main window.
 #include "kelvara/mainform.hpp"
 
+#include <cstdint>
+
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
@@ -26,6 +28,7 @@ Integer LeadingInteger(const std::string& text) {
 // A settings file is two lines; a damaged one may be anything, so the selection loop
 // looks at no more lines than this.
 constexpr int MaxSettingsLines = 100;
+constexpr std::uintmax_t MaxSettingsBytes = 64 * 1024;
 
 } // namespace
 
@@ -346,6 +349,12 @@ void TMainForm::ReadIniFile() {
     const fs::path ini = programDir_ / SettingsFile;
     std::error_code ec;
     if (!fs::is_regular_file(ini, ec)) return;
+    // Two short lines; anything much longer is not this program's settings file, and
+    // the defaults stay.
+    if (fs::file_size(ini, ec) > MaxSettingsBytes) {
+        OpenDialog1.InitialDir = programDir_.string();
+        return;
+    }
     core::TextLineReader in(ini.string());
     if (!in.IsOpen()) return;
     const std::string folder = in.ReadLine();
@@ -369,8 +378,8 @@ void TMainForm::writeIniFile() {
     const std::string contents =
         LastODFDir + "\nCompoundNameBox " + std::to_string(CompoundNameBox.ItemIndex()) + "\n";
     std::string error;
-    // A settings file that cannot be written is not worth a message; the old one stays.
-    files::ReplaceFileContents(programDir_ / SettingsFile, contents, error);
+    if (!files::ReplaceFileContents(programDir_ / SettingsFile, contents, error))
+        Ui().Warn("The settings were not saved (the old ones stay): " + error);
 }
 
 } // namespace kelvara::mainform

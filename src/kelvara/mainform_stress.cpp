@@ -72,20 +72,22 @@ void TMainForm::LoadFijClick() {
     if (go != forms::Answer::Ok) return;
     OpenDialog1.Title = "Load a Stress Factor File.";
     OpenDialog1.FilterIndex = 5; // "Stress Factor File", *.sff
-    UseFij.SetChecked(true);
     if (!OpenDialog1.Execute()) return;
 
     files::StressFactorFile file;
     const files::StressFactorLoadResult r = files::LoadFIJFile(OpenDialog1.FileName, file);
-    if (r.status == files::StressFactorLoadStatus::ReadError) {
-        Ui().Error(r.message);
-        return;
-    }
     if (r.status == files::StressFactorLoadStatus::BadHeader) {
         Ui().Warn(r.message);
         Ui().Inform("Stress Factors NOT read. Check file and type!");
         return;
     }
+    if (r.status != files::StressFactorLoadStatus::Loaded) {
+        Ui().Error(r.message);
+        return;
+    }
+    // The worksheet switches to the Fij titles only for a file it takes, so that a
+    // refused file leaves every cell as it was.
+    UseFij.SetChecked(true);
     // Calc DEC reads the model code, grain shape and ODF file name back from the cell.
     const std::string hkl =
         czhkl.Text() + " " + std::to_string(FCode()) + " " + GrainshapeEdit.Text();

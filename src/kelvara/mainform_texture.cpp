@@ -7,6 +7,7 @@
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 #include "crystallography/equivalent_positions.hpp"
+#include "files/replace_file.hpp"
 #include "kelvara/mainform.hpp"
 #include "texture/mtex_odf_reader.hpp"
 #include "texture/odf_check.hpp"
@@ -160,11 +161,12 @@ void TMainForm::SymEquiPosClick() {
     const auto value = [&record](Extended phi1, Extended PHI, Extended phi2) {
         return record.ODFNUMP < 1 ? Extended(1) : texture::ODFValue(record, phi1, PHI, phi2);
     };
+    const std::string text = crystallography::SymmetricEquivalentsText(
+        crystallography::EquivalentsLayout::Plain, crystalClass, sampleClass, angle[0], angle[1],
+        angle[2], value);
     std::string error;
-    if (!crystallography::WriteSymmetricEquivalents(
-            "SymEquiPos.dat", crystallography::EquivalentsLayout::Plain, crystalClass, sampleClass,
-            angle[0], angle[1], angle[2], value, error))
-        Ui().Error(error);
+    if (!files::ReplaceFileContents("SymEquiPos.dat", text, error))
+        Ui().Error("The equivalent positions were not written: " + error);
 }
 
 } // namespace kelvara::mainform

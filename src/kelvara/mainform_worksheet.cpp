@@ -67,13 +67,14 @@ void TMainForm::LoadGridDataBtnClick() {
         Ui().Error(r.message);
         return;
     }
-    const auto boxes = FlagBoxes(*this);
-    for (int k = 0; k < 8; ++k)
-        boxes[k]->SetChecked(r.flags[k]);
+    // A refused file changes nothing, not even which stresses are fixed.
     if (r.status == files::WorksheetLoadStatus::HeaderMissing) {
         Ui().Inform(r.message);
         return;
     }
+    const auto boxes = FlagBoxes(*this);
+    for (int k = 0; k < 8; ++k)
+        boxes[k]->SetChecked(r.flags[k]);
     // The switch follows the file's layout; the titles and cells then come from the
     // file as they stand, rows past its end keep their texts.
     UseFij.SetChecked(r.useFij);

@@ -1,11 +1,13 @@
 #include "tarnwick/file_access.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "files/replace_file.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -39,30 +41,10 @@ std::string ReadWholeFile(const std::string& fileName, std::string& content, std
 }
 
 std::string WriteWholeFile(const std::string& fileName, std::string_view content) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(fileName, ec)) return "Cannot write " + fileName + ": it is a folder.";
-    std::random_device rd;
-    const std::string temp = fileName + ".tmp" + std::to_string(rd() % 1000000);
-    errno = 0;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return "Cannot create file " + fileName + ": " + Reason(errno) + ".";
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            const int err = errno;
-            out.close();
-            std::remove(temp.c_str());
-            return "Cannot write file " + fileName + ": " + Reason(err) + ".";
-        }
-    }
-    fs::rename(temp, fileName, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return "Cannot write file " + fileName + ": " + ec.message() + ".";
-    }
-    return {};
+    std::string error;
+    if (files::ReplaceFileContents(fileName, std::string(content), error)) return {};
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    return error + ".";
 }
 
 } // namespace kelvara::tarnwick

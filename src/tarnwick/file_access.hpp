@@ -1,6 +1,6 @@
-// Whole-file reading and replacing writes for the plotter's files. A write goes to a
-// temporary file beside the target that is renamed over it, so that a failed write
-// leaves the old file untouched.
+// Whole-file reading and replacing writes for the plotter's files. A write goes
+// through the programs' one replacing writer (files::ReplaceFileContents), so that a
+// failed write leaves the old file untouched.
 #pragma once
 
 #include <cstddef>

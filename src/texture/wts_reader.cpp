@@ -16,6 +16,9 @@ constexpr std::size_t GrowthStep = 1000;
 // Grain lists carry four numbers and now and then a column or two more; a line of
 // more TAB-separated fields is a row of another table (a worksheet has 28 or 34).
 constexpr int MaxGrainFields = 8;
+// More grains than any grain list or random orientation set has; a longer file is
+// refused before its lists outgrow the memory.
+constexpr std::size_t MaxGrains = 2000000;
 
 struct Grain {
     Extended phi1 = 0, phi = 0, phi2 = 0, weight = 0;
@@ -63,7 +66,8 @@ ODFReadResult ReadWTSFile(const std::string& fileName, OrientationsRec& record) 
     Extended totalWeight = 0;
     while (!file.AtEnd()) {
         Grain g;
-        if (!ParseGrain(file.ReadLine(), g)) return ODFReadResult::Failure();
+        if (phi1.size() >= MaxGrains || !ParseGrain(file.ReadLine(), g))
+            return ODFReadResult::Failure();
         phi1.push_back(core::DegToRad(g.phi1));
         phi.push_back(core::DegToRad(g.phi));
         phi2.push_back(core::DegToRad(g.phi2));

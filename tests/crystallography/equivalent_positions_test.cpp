@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -204,61 +205,29 @@ TEST(SymmetricEquivalents, CountsPerClassPairAndVariant) {
 
 namespace {
 
-class EquivalentsFile : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kelvara_equivalents_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
-    static std::string Read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static int Lines(const std::string& text) {
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-    int FilesInFolder() const {
-        return static_cast<int>(std::distance(std::filesystem::directory_iterator(dir_),
-                                              std::filesystem::directory_iterator()));
-    }
-
-    std::filesystem::path dir_;
-};
+// The value without an ODF.
+const auto Uniform = [](Extended, Extended, Extended) -> Extended { return 1; };
 
 } // namespace
 
-TEST_F(EquivalentsFile, PlainLayoutCubicOrthorhombicHasNinetySixLines) {
-    const auto file = (dir_ / "SymEquiPos.dat").string();
-    std::string error;
-    ASSERT_TRUE(WriteSymmetricEquivalents(
-        file, EquivalentsLayout::Plain, 1, 7, 0, 0, 0,
-        [](Extended, Extended, Extended) -> Extended { return 1; }, error))
-        << error;
-    const std::string text = Read(file);
+TEST(EquivalentsText, PlainLayoutCubicOrthorhombicHasNinetySixLines) {
+    const std::string text =
+        SymmetricEquivalentsText(EquivalentsLayout::Plain, 1, 7, 0, 0, 0, Uniform);
     EXPECT_EQ(Lines(text), 96);
     // Identity first: the input itself; widths 6.1 and 5.1.
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "   0.0\t   0.0\t   0.0\t  1.0\n");
-    EXPECT_EQ(FilesInFolder(), 1); // no temporary file left behind
 }
 
-TEST_F(EquivalentsFile, PlainLayoutHexagonalTriclinicSampleHasTwelveLines) {
-    const auto file = (dir_ / "SymEquiPos.dat").string();
-    std::string error;
-    ASSERT_TRUE(WriteSymmetricEquivalents(
-        file, EquivalentsLayout::Plain, 2, 10, 0, 0, 0,
-        [](Extended, Extended, Extended) -> Extended { return 1; }, error));
-    EXPECT_EQ(Lines(Read(file)), 12);
+TEST(EquivalentsText, PlainLayoutHexagonalTriclinicSampleHasTwelveLines) {
+    EXPECT_EQ(Lines(SymmetricEquivalentsText(EquivalentsLayout::Plain, 2, 10, 0, 0, 0, Uniform)),
+              12);
 }
 
-TEST_F(EquivalentsFile, RecordLayoutEvaluatesTheValueAtEachEquivalent) {
+TEST(EquivalentsText, RecordLayoutEvaluatesTheValueAtEachEquivalent) {
     // The value function sees the equivalent's angles in radians: return phi1 in degrees.
     const std::string text =
         SymmetricEquivalentsText(EquivalentsLayout::Record, 2, 10, 255, 90, 90,
@@ -278,35 +247,4 @@ TEST_F(EquivalentsFile, RecordLayoutEvaluatesTheValueAtEachEquivalent) {
     }
     EXPECT_EQ(count, 12);
     EXPECT_EQ(text.substr(0, 21), "255.00\t 90.00\t 90.00\t");
-}
-
-TEST_F(EquivalentsFile, OverwritesAnExistingFileWhole) {
-    const auto file = dir_ / "out.dat";
-    std::ofstream(file) << std::string(10000, 'x');
-    std::string error;
-    ASSERT_TRUE(WriteSymmetricEquivalents(
-        file.string(), EquivalentsLayout::Plain, 2, 10, 0, 0, 0,
-        [](Extended, Extended, Extended) -> Extended { return 1; }, error));
-    EXPECT_EQ(Read(file).find('x'), std::string::npos);
-    EXPECT_EQ(Lines(Read(file)), 12);
-}
-
-TEST_F(EquivalentsFile, FailedWriteReportsTheFileAndDestroysNothing) {
-    // The target is a folder: the replacement fails after the text was written.
-    const auto target = dir_ / "taken";
-    std::filesystem::create_directory(target);
-    std::ofstream(target / "keep.txt") << "keep";
-    std::string error;
-    EXPECT_FALSE(WriteSymmetricEquivalents(
-        target.string(), EquivalentsLayout::Plain, 1, 7, 0, 0, 0,
-        [](Extended, Extended, Extended) -> Extended { return 1; }, error));
-    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
-    EXPECT_EQ(Read(target / "keep.txt"), "keep");
-    EXPECT_EQ(FilesInFolder(), 1); // only the folder: the temporary file is gone
-    // A folder that does not exist.
-    const auto missing = (dir_ / "no" / "such" / "SymEquiPos.dat").string();
-    EXPECT_FALSE(WriteSymmetricEquivalents(
-        missing, EquivalentsLayout::Plain, 1, 7, 0, 0, 0,
-        [](Extended, Extended, Extended) -> Extended { return 1; }, error));
-    EXPECT_NE(error.find(missing), std::string::npos) << error;
 }

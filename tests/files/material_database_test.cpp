@@ -17,6 +17,7 @@
 #include "elasticity/symmetry_classes.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
+#include "support/write_faults.hpp"
 
 using namespace kelvara;
 using namespace kelvara::files;
@@ -310,9 +311,6 @@ TEST_F(MaterialDatabase, AppendLeavesTheFileAsItWasWhenItCannotStore) {
         Integer index;
         const char* errorPart;
     } cases[] = {
-        {"temporary file cannot be created",
-         [&](OrientationsRec&) { fs::create_directory(TemporaryPathFor(db_)); }, 0,
-         "was not changed"},
         {"double quote in the name", [](OrientationsRec& e) { e.Name = "6\" steel"; }, 0,
          "double quote"},
         {"keyword in a reference",
@@ -330,8 +328,37 @@ TEST_F(MaterialDatabase, AppendLeavesTheFileAsItWasWhenItCannotStore) {
         EXPECT_FALSE(AppendMaterialDB(list_, c.index, db_, &error));
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
         EXPECT_EQ(Contents(), before);
-        fs::remove_all(TemporaryPathFor(db_));
     }
+}
+
+// Each entry costs a whole record: a file of a million "#NAME" lines is refused at the
+// first entry too many; a reference of a million characters is kept whole.
+TEST_F(MaterialDatabase, HostileSizesAreRefusedOrReadWhole) {
+    std::string names;
+    for (int i = 0; i < 1000000; ++i)
+        names += "#NAME \"m\"\n";
+    Write(names);
+    MaterialDBStatus st;
+    EXPECT_EQ(ReadMaterialDB(list_, db_, &st), -1);
+    EXPECT_EQ(st.Line, MaxMaterialEntries + 1);
+    EXPECT_NE(st.Problem.find("more than 10000 materials"), std::string::npos) << st.Problem;
+    EXPECT_EQ(list_.size(), static_cast<std::size_t>(MaxMaterialEntries)); // as for any damage
+
+    const std::string reference(1000000, 'r');
+    Write("#NAME \"long\"\n#REF1 " + reference + "\n");
+    ASSERT_EQ(ReadMaterialDB(list_, db_), 0);
+    EXPECT_EQ(list_[0]->Reference[0], " " + reference);
+}
+
+// Adding an entry to a database in a read-only folder or on a full disk keeps the file.
+TEST_F(MaterialDatabase, FailedAppendKeepsTheFile) {
+    FillIron(AddEntry());
+    kelvara::testsupport::ExpectFailedSavesKeepTheOldFile("dravelle.dat", [&](const fs::path& db) {
+        std::string error;
+        EXPECT_FALSE(AppendMaterialDB(list_, 0, db, &error));
+        EXPECT_NE(error.find("was not changed"), std::string::npos) << error;
+        return error;
+    });
 }
 
 TEST_F(MaterialDatabase, AppendToAMissingFileWritesNothing) {
@@ -339,8 +366,7 @@ TEST_F(MaterialDatabase, AppendToAMissingFileWritesNothing) {
     std::string error;
     EXPECT_FALSE(AppendMaterialDB(list_, 0, db_, &error));
     EXPECT_NE(error.find("does not exist"), std::string::npos);
-    EXPECT_FALSE(fs::exists(db_));
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(db_)));
+    EXPECT_TRUE(fs::is_empty(db_.parent_path()));
 }
 
 TEST_F(MaterialDatabase, AppendStartsTheEntryOnANewLine) {
@@ -351,7 +377,8 @@ TEST_F(MaterialDatabase, AppendStartsTheEntryOnANewLine) {
     ASSERT_EQ(ReadMaterialDB(list_, db_), 1);
     EXPECT_EQ(list_[0]->Reference[2], " last line without break");
     EXPECT_EQ(list_[1]->Name, "iron");
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(db_)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(db_.parent_path()), fs::directory_iterator()),
+              1); // no temporary file left behind
 }
 
 TEST(DefaultMaterial, IsCubicIronWithConsistentInverses) {

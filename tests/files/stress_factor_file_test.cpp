@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "files/worksheet_columns.hpp"
 #include "files/worksheet_file.hpp"
@@ -100,21 +101,63 @@ TEST(LoadFIJFile, RefusesDamagedHeader) {
     }
 }
 
-// Data lines shorter than the header promises leave empty cells; lines missing at the
-// end of the file count as empty lines.
-TEST(LoadFIJFile, ShortDataGivesEmptyCells) {
+// Data lines with fewer words than the datasets need leave empty cells.
+TEST(LoadFIJFile, ShortDataLinesGiveEmptyCells) {
     StressFactorFile f;
     const auto p = TempFile("short.sff", "ODF a b\nN1 2\nN2 2\nN3 1\nL 1 2\nh\n"
-                                         "10 20 1 2 3 4 5 6 7 11 21 1\n");
+                                         "10 20 1 2 3 4 5 6 7 11 21 1\n12\n");
     ASSERT_EQ(LoadFIJFile(p, f).status, StressFactorLoadStatus::Loaded);
     WorksheetTable t(FijColCount, 10);
     FillStressFactorRows(t, f, "2 1 1 0 1 1 1");
     EXPECT_EQ(t.Cells(3, 1), "10");
     EXPECT_EQ(t.Cells(15, 1), "7");
-    EXPECT_EQ(t.Cells(3, 2), "");   // block 2 of dataset 1: no line
+    EXPECT_EQ(t.Cells(3, 2), "12"); // block 2 of dataset 1
+    EXPECT_EQ(t.Cells(4, 2), "");
     EXPECT_EQ(t.Cells(4, 3), "21"); // dataset 2, block 1
     EXPECT_EQ(t.Cells(10, 3), "");  // F22 of dataset 2 missing
     EXPECT_EQ(f.data.F22[2], 0);
+}
+
+// Files that damaged Load Fij: header counts whose product overflows (2097152^3 =
+// 2^63), and a file cut after 2 of the 6 data lines its header promises, which was
+// taken with rows 3 to 6 empty. Neither may change the record.
+TEST(LoadFIJFile, RefusesHugeCountsAndFilesCutShort) {
+    struct Case {
+        const char* fixture;
+        StressFactorLoadStatus status;
+        std::vector<std::string> messageParts;
+    } cases[] = {
+        {"header_counts_overflow.sff",
+         StressFactorLoadStatus::BadHeader,
+         {"Error 0 reading stress factor file!"}},
+        {"cut_after_two_lines.sff",
+         StressFactorLoadStatus::ShortFile,
+         {"cut_after_two_lines.sff", "ends after line 8", "lines 7 to 12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        StressFactorFile f;
+        f.N1 = 9; // must stay as it was
+        const StressFactorLoadResult r =
+            LoadFIJFile(fs::path(KELVARA_FIXTURES) / "worksheet" / c.fixture, f);
+        EXPECT_EQ(r.status, c.status);
+        for (const std::string& part : c.messageParts)
+            EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+        EXPECT_EQ(f.N1, 9);
+    }
+}
+
+// Lines past the last data line are never read into memory; a data line of a
+// million characters is taken word by word.
+TEST(LoadFIJFile, HostileSizesAreReadInBoundedMemory) {
+    std::string text = "ODF a\nN1 1\nN2 1\nN3 1\nL 1\nh\n0 45 " + std::string(1000000, '7') + "\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "junk\n";
+    StressFactorFile f;
+    ASSERT_EQ(LoadFIJFile(TempFile("long.sff", text), f).status, StressFactorLoadStatus::Loaded);
+    ASSERT_EQ(f.RowCount(), 1);
+    EXPECT_EQ(f.words[0][1], "45");
+    EXPECT_EQ(f.words[0][2].size(), 1000000u);
 }
 
 TEST(LoadFIJFile, MissingFileNamesIt) {

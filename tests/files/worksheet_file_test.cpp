@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "files/worksheet_columns.hpp"
+#include "support/write_faults.hpp"
 
 using namespace kelvara::files;
 namespace fs = std::filesystem;
@@ -174,18 +175,37 @@ TEST_F(WorksheetFileTest, RejectsMissingHeaderAndMissingFile) {
     ExpectSameCells(t, before);
 }
 
-// A write that fails (here the temporary file cannot be created because a folder of
-// that name is in the way) reports why and leaves the previous file as it was.
-TEST_F(WorksheetFileTest, FailedSaveKeepsPreviousFile) {
-    WorksheetTable t = SampleSheet(true);
-    std::string error;
-    ASSERT_TRUE(SaveWorksheetFile(Path("keep.tsd"), {}, t, error));
-    const std::string before = Read(Path("keep.tsd"));
-    fs::create_directory(fs::path(Path("keep.tsd").string() + ".new"));
-    t.SetCells(5, 1, "changed");
-    EXPECT_FALSE(SaveWorksheetFile(Path("keep.tsd"), {}, t, error));
-    EXPECT_NE(error.find("not saved"), std::string::npos) << error;
-    EXPECT_EQ(Read(Path("keep.tsd")), before);
+// A million lines would make a million grid rows: refused before the table grows. A
+// line of a million characters is one cell like any other.
+TEST_F(WorksheetFileTest, HostileSizesAreRefusedOrReadWhole) {
+    const std::string head = "0 0 0 0 0 0 0 0\n0\t#\th k l\tphi\tpsi\tS1\n";
+    std::string million = head;
+    for (int i = 0; i < 1000000; ++i)
+        million += "1\t2\n";
+    Write(Path("long.tsd"), million);
+    WorksheetTable t = SampleSheet(false);
+    const WorksheetTable before = t;
+    const WorksheetLoadResult r = LoadWorksheetFile(Path("long.tsd"), t);
+    EXPECT_EQ(r.status, WorksheetLoadStatus::ReadError);
+    EXPECT_NE(r.message.find("more than 100000 rows"), std::string::npos) << r.message;
+    ExpectSameCells(t, before);
+
+    const std::string wide(1000000, 'w');
+    Write(Path("wide.tsd"), head + "1\t" + wide + "\n");
+    ASSERT_EQ(LoadWorksheetFile(Path("wide.tsd"), t).status, WorksheetLoadStatus::Loaded);
+    EXPECT_EQ(t.Cells(1, 1), wide);
+}
+
+// A save into a read-only folder or onto a full disk reports why and leaves the
+// previous file as it was.
+TEST(WorksheetFileFaults, FailedSaveKeepsPreviousFile) {
+    kelvara::testsupport::ExpectFailedSavesKeepTheOldFile("keep.tsd", [](const fs::path& target) {
+        WorksheetTable t = SampleSheet(true);
+        std::string error;
+        EXPECT_FALSE(SaveWorksheetFile(target, {}, t, error));
+        EXPECT_NE(error.find("not saved"), std::string::npos) << error;
+        return error;
+    });
 }
 
 TEST(GetStringGridColNum, FindsFirstTitleContainingTextElseLastColumn) {

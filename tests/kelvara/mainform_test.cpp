@@ -14,6 +14,7 @@
 #include "files/material_database.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "support/write_faults.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -174,6 +175,7 @@ TEST_F(MainForm, SettingsFileCases) {
         {"index -1: nothing selected", "\nCompoundNameBox -1\n", -1},
         {"index beyond the list", "/no/such/folder\nCompoundNameBox 99\n", -1},
         {"binary garbage", std::string("\x01\xff\x00zz", 5) + "\n\n\n", 0},
+        {"a line of a million characters: not a settings file", std::string(1000000, '3'), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,12 +190,79 @@ TEST_F(MainForm, SettingsFileCases) {
     }
 }
 
-TEST_F(MainForm, SettingsFileThatCannotBeWrittenIsHarmless) {
-    fs::create_directory(dir_ / "kelvara.ini"); // a folder where the file should be
-    auto w = Start();
-    w->UserClose();
-    EXPECT_TRUE(fs::is_directory(dir_ / "kelvara.ini"));
-    EXPECT_EQ(out_.str(), ""); // no message
+// Closing writes kelvara.ini; where that fails the old file stays and the user is told.
+TEST_F(MainForm, SettingsFileThatCannotBeWrittenIsKeptAndReported) {
+    kelvara::testsupport::ExpectFailedSavesKeepTheOldFile("kelvara.ini", [&](const fs::path& ini) {
+        std::ostringstream out;
+        forms::BatchUiServices ui{out};
+        auto w = std::make_unique<TMainForm>(ui, ini.parent_path(), std::vector<std::string>{});
+        w->UserClose();
+        return out.str();
+    });
+}
+
+// "Sym-Equi Positions" writes SymEquiPos.dat into the current folder.
+TEST_F(MainForm, EquivalentPositionsThatCannotBeWrittenKeepTheOldFile) {
+    kelvara::testsupport::ExpectFailedSavesKeepTheOldFile("SymEquiPos.dat", [&](const fs::path& f) {
+        const fs::path back = fs::current_path();
+        fs::current_path(f.parent_path());
+        auto w = Start();
+        out_.str("");
+        w->SymEquiPos.UserClick();
+        fs::current_path(back);
+        return out_.str();
+    });
+}
+
+// What the user sees of the worksheet: the fix/free boxes, the layout switch and
+// every cell.
+std::vector<std::string> WorksheetState(TMainForm& w) {
+    std::vector<std::string> state;
+    for (const forms::CheckBox* box : {&w.sig11box, &w.sig22box, &w.sig33box, &w.sig23box,
+                                       &w.sig13box, &w.sig12box, &w.d0box, &w.eps0box, &w.UseFij})
+        state.push_back(box->Checked() ? "1" : "0");
+    state.push_back(std::to_string(w.StrainGrid.ColCount()) + "x" +
+                    std::to_string(w.StrainGrid.RowCount()));
+    for (int r = 0; r < w.StrainGrid.RowCount(); ++r)
+        for (int c = 0; c < w.StrainGrid.ColCount(); ++c)
+            state.push_back(w.StrainGrid.Cells(c, r));
+    return state;
+}
+
+// A worksheet or stress factor file that is refused leaves the worksheet exactly as
+// it was: before, a refused worksheet still set the eight fix/free boxes from its
+// first line, and a stress factor file cut short was taken with empty rows.
+TEST_F(MainForm, RefusedFilesChangeNothing) {
+    struct Case {
+        const char* fixture;
+        bool stressFactors;
+        const char* message;
+    } cases[] = {
+        {"no_header.tsd", false, "Header line is missing."},
+        {"random_bytes.tsd", false, "Header line is missing."},
+        {"empty.tsd", false, "Header line is missing."},
+        {"cut_after_two_lines.sff", true, "cut_after_two_lines.sff ends after line 8"},
+        {"header_counts_overflow.sff", true, "Stress Factors NOT read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto w = Start();
+        w->UseFij.SetChecked(false); // the DEC layout, which a stress factor file would change
+        w->StrainGrid.SetCells(5, 1, "1.1702");
+        w->d0box.SetChecked(true);
+        const std::vector<std::string> before = WorksheetState(*w);
+        out_.str("");
+        const std::string file = (fs::path(KELVARA_FIXTURES) / "worksheet" / c.fixture).string();
+        ui_.QueueFile({false, {file}, 1});
+        if (c.stressFactors) {
+            ui_.QueueAnswer(forms::Answer::Ok);
+            w->LoadFij.UserClick();
+        } else {
+            w->LoadGridDataBtn.UserClick();
+        }
+        EXPECT_NE(out_.str().find(c.message), std::string::npos) << out_.str();
+        EXPECT_EQ(WorksheetState(*w), before);
+    }
 }
 
 TEST_F(MainForm, AddingAMaterialStoresItOrChangesNothing) {

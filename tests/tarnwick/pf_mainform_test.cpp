@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "forms/batch_ui_services.hpp"
+#include "support/write_faults.hpp"
 #include "tarnwick/epf_file.hpp"
 #include "tarnwick/pf_rotation.hpp"
 #include "tarnwick_test_support.hpp"
@@ -275,7 +276,30 @@ TEST_F(PlotterWindow, SavingBothKinds) {
     const std::string nowhere = dir.File("none/x.epf");
     w.ui.QueueFile({false, {nowhere}, 1});
     w->SaveButton.UserClick();
-    EXPECT_NE(w.out.str().find("Cannot create file " + nowhere), std::string::npos);
+    EXPECT_NE(w.out.str().find("Cannot create " + nowhere), std::string::npos);
+}
+
+// Saving a pole figure or a misorientation file over an existing file in a read-only
+// folder or on a full disk keeps the old file and shows a message naming it.
+TEST_F(PlotterWindow, FailedSavesKeepTheOldFile) {
+    struct Case {
+        const char* name;
+        int filterIndex;
+    } cases[] = {{"kept.epf", 1}, {"kept.dat", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kelvara::testsupport::ExpectFailedSavesKeepTheOldFile(
+            c.name, [&](const std::filesystem::path& target) {
+                Window w;
+                w.Open({sloped});
+                w.ui.QueueFile({false, {target.string()}, c.filterIndex});
+                w.ui.QueueAnswer(forms::Answer::Yes); // replace the existing file
+                w->SaveButton.UserClick();
+                const std::string out = w.out.str();
+                const std::size_t message = out.rfind("message: ");
+                return message == std::string::npos ? std::string() : out.substr(message);
+            });
+    }
 }
 
 TEST_F(PlotterWindow, SeveralPoleFiguresInOneFile) {
