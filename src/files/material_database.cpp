@@ -219,10 +219,7 @@ Integer ReadMaterialDB(ORTN_Array& MaterialList, const fs::path& path, MaterialD
             displaced.reset(MaterialList[k]);
             MaterialList[k] = new OrientationsRec;
             InitMaterialRec(*MaterialList[k]);
-            const auto first = line.find('"');
-            const auto second = first == std::string::npos ? first : line.find('"', first + 1);
-            if (second != std::string::npos)
-                MaterialList[k]->Name = line.substr(first + 1, second - first - 1);
+            MaterialList[k]->Name = MaterialNameOfLine(line);
         }
         if (k < 0) continue; // no entry yet to hold the line
         std::string problem;
@@ -292,6 +289,49 @@ std::string CheckMaterialEntry(const OrientationsRec& entry) {
     return {};
 }
 
+std::string MaterialNameOfLine(const std::string& line) {
+    const auto first = line.find('"');
+    const auto second = first == std::string::npos ? first : line.find('"', first + 1);
+    if (second == std::string::npos) return "";
+    return line.substr(first + 1, second - first - 1);
+}
+
+namespace {
+
+// Stores `entry` in the existing file through `edit`, which changes the file's
+// contents; false with the reason in `err` when nothing was stored.
+template <class Edit>
+bool EditMaterialDB(const OrientationsRec& entry, const fs::path& path, std::string& err,
+                    Edit edit) {
+    std::error_code ec;
+    // Write through a link to the file it names, not over the link.
+    const fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+    if (ec || !fs::is_regular_file(target, ec)) {
+        err = "the file " + path.string() + " does not exist";
+        return false;
+    }
+    if (std::string bad = CheckMaterialEntry(entry); !bad.empty()) {
+        err = bad + ", which the database cannot store";
+        return false;
+    }
+    std::string contents;
+    if (!ReadWholeFile(target, contents, err)) {
+        err = "the file " + path.string() + " " + err;
+        return false;
+    }
+    if (!edit(contents)) {
+        err = "the file " + path.string() + " holds no material " + Quoted(entry.Name);
+        return false;
+    }
+    if (!ReplaceFileContents(target, contents, err)) {
+        err = "the file " + path.string() + " was not changed: " + err;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool AppendMaterialDB(const ORTN_Array& MaterialList, Integer index, const fs::path& path,
                       std::string* error) {
     std::string local;
@@ -302,31 +342,43 @@ bool AppendMaterialDB(const ORTN_Array& MaterialList, Integer index, const fs::p
         err = "there is no material " + std::to_string(index) + " to store";
         return false;
     }
-    std::error_code ec;
-    // Write through a link to the file it names, not over the link.
-    const fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
-    if (ec || !fs::is_regular_file(target, ec)) {
-        err = "the file " + path.string() + " does not exist";
-        return false;
-    }
     const OrientationsRec& entry = *MaterialList[index];
-    if (std::string bad = CheckMaterialEntry(entry); !bad.empty()) {
-        err = bad + ", which the database cannot store";
-        return false;
-    }
-    std::string contents;
-    if (!ReadWholeFile(target, contents, err)) {
-        err = "the file " + path.string() + " " + err;
-        return false;
-    }
-    // An entry must begin on a line of its own, or its "#NAME" would join the last line.
-    if (!contents.empty() && contents.back() != '\n') contents += '\n';
-    contents += FormatMaterialEntry(entry);
-    if (!ReplaceFileContents(target, contents, err)) {
-        err = "the file " + path.string() + " was not changed: " + err;
-        return false;
-    }
-    return true;
+    return EditMaterialDB(entry, path, err, [&entry](std::string& contents) {
+        // An entry must begin on a line of its own, or its "#NAME" would join the last line.
+        if (!contents.empty() && contents.back() != '\n') contents += '\n';
+        contents += FormatMaterialEntry(entry);
+        return true;
+    });
+}
+
+bool ReplaceMaterialDB(const OrientationsRec& entry, const fs::path& path, std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
+    err.clear();
+    return EditMaterialDB(entry, path, err, [&entry](std::string& contents) {
+        // Line starts of the "#NAME" lines; the entry to replace runs from the last one
+        // with this name to the next one (or the end of the file).
+        std::size_t begin = std::string::npos, end = std::string::npos;
+        for (std::size_t start = 0; start < contents.size();) {
+            std::size_t stop = contents.find('\n', start);
+            stop = stop == std::string::npos ? contents.size() : stop + 1;
+            std::string line = contents.substr(start, stop - start);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (Contains(line, "#NAME")) {
+                if (begin != std::string::npos && end == std::string::npos) end = start;
+                if (MaterialNameOfLine(line) == entry.Name) {
+                    begin = start;
+                    end = std::string::npos;
+                }
+            }
+            start = stop;
+        }
+        if (begin == std::string::npos) return false;
+        if (end == std::string::npos) end = contents.size();
+        contents.replace(begin, end - begin, FormatMaterialEntry(entry));
+        return true;
+    });
 }
 
 } // namespace kelvara::files

@@ -76,4 +76,15 @@ std::string CheckMaterialEntry(const OrientationsRec& entry);
 bool AppendMaterialDB(const ORTN_Array& MaterialList, Integer index,
                       const std::filesystem::path& path, std::string* error = nullptr);
 
+// Replaces the entry of the existing file whose name is the name of `entry` (the last
+// one when several carry it, the one a choice loads) by `entry`; the lines of every
+// other entry stay as they are. Written like AppendMaterialDB; false with the reason
+// when nothing was stored (also when no entry carries the name).
+bool ReplaceMaterialDB(const OrientationsRec& entry, const std::filesystem::path& path,
+                       std::string* error = nullptr);
+
+// The name of a "#NAME" line: the text between its first two double quotes, empty when
+// there are fewer.
+std::string MaterialNameOfLine(const std::string& line);
+
 } // namespace kelvara::files

@@ -290,6 +290,10 @@ void TMainForm::ShowHiddenFunctionsClick() {
         box->SetEnabled(t);
     }
     TextureGroupBox.SetVisible(t);
+    // The "Texture" tab holds nothing but the hidden box: it comes and goes with it.
+    TabSheet4.SetVisible(t);
+    if (!t && PageControl1.ActivePage() == &TabSheet4)
+        PageControl1.SetActivePageIndex(TabSheet3.PageIndex());
     VookWittBtn.SetVisible(t);
 }
 

@@ -251,6 +251,11 @@ public:
     // Loads entry j of MaterialList into ORTN and into the inputs.
     void SetCijklValues(int j);
     std::filesystem::path MaterialDatabasePath() const;
+    // True when dravelle.dat holds an entry of this name.
+    bool DatabaseHoldsMaterial(const std::string& name);
+    // Appends the entry to MaterialList, dravelle.dat and the name list; false with the
+    // reason when the file could not take it (the list is then as before).
+    bool AppendToMaterialList(std::unique_ptr<OrientationsRec> entry, std::string& error);
 
     // ---- Texture (mainform_texture.cpp) ---------------------------------------------
     void LoadBtnClick();

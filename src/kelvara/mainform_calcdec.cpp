@@ -23,6 +23,7 @@
 #include "kelvara/mainform.hpp"
 #include "texture/average_grain_compliance.hpp"
 #include "texture/fibre_integral.hpp"
+#include "texture/odf_mrd.hpp"
 
 namespace kelvara::mainform {
 
@@ -30,7 +31,8 @@ namespace {
 
 constexpr int SingleCrystalRow = 1;
 constexpr int AggregateRow = 8;
-// Fibre integral of the ODF shown as I(ODF): Simpson's rule over 2 x 200 intervals.
+// Fibre integral of the ODF shown as I(ODF) (in m.r.d.): Simpson's rule over 2 x 200
+// intervals.
 constexpr int ODFIntensityIntervals = 200;
 
 constexpr const char* NotValidInput = "Not a valid input!";
@@ -179,6 +181,7 @@ void TMainForm::FijBtnClick() {
         StrainGrid.MoveTo(col, row);
     };
 
+    const Extended odfMean = texture::ODFMeanIntensity(o);
     for (int r = 1; r < StrainGrid.RowCount(); ++r) {
         Extended phiDeg = 0, psiDeg = 0;
         if (!core::TryParseNumber(StrainGrid.Cells(phiCol, r), phiDeg))
@@ -216,9 +219,11 @@ void TMainForm::FijBtnClick() {
             return stopAt(hklCol, r, NotValidInput); // (0 0 0) has no lattice planes
         o.CrystPolAngles = {phiC, psiC};
 
+        // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF.
         const Extended intensity =
             (o.UseODF && o.ODFNUMP >= 1)
-                ? texture::FibreIntegral(o, ODFIntensityIntervals, psi, phi, psiC, phiC)
+                ? texture::FibreIntegral(o, ODFIntensityIntervals, psi, phi, psiC, phiC) /
+                      (2 * std::numbers::pi_v<Extended> * odfMean)
                 : 1;
         Tensor4 B;
         const texture::ComplianceResult result =

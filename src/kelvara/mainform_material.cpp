@@ -6,6 +6,8 @@
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/macro_constants.hpp"
+#include "elasticity/stiffness_stability.hpp"
 #include "files/material_database.hpp"
 
 namespace kelvara::mainform {
@@ -107,20 +109,29 @@ void TMainForm::CompoundNameBoxClick() {
     StatusBar1.SetPanelText(0, "NO ODF loaded.");
 }
 
+// Adds the inputs as a database entry. E, nu, K and G are not taken from their
+// fields, which may still show another material's values: they are computed from the
+// constants being stored with the selected grain-interaction model (as "Calculate
+// Macro - Constants" does) and shown. Constants that no stable crystal can have are
+// refused; a name the database holds already is replaced only when the user says so.
 void TMainForm::AddDBButtonClick() {
     auto entry = std::make_unique<OrientationsRec>();
     OrientationsRec& e = *entry;
     e.Name = CompoundNameBox.Text();
     if (!ReadCij(e.a)) return;
     e.Lr = core::ExpandCijkl(e.a);
+    e.Cryst.SYS = CrystalSymmetryBox.ItemIndex();
+    const std::string notAdded = "\"" + e.Name + "\" was not added to the material database: ";
+    if (const std::string problem = elasticity::StiffnessStabilityProblem(e.a, e.Cryst.SYS);
+        !problem.empty()) {
+        Ui().Inform(notAdded + "its elastic constants are not positive definite, " + problem +
+                    " does not hold.");
+        return;
+    }
     const std::pair<const TextField*, Extended*> inputs[] = {
-        {&YoungEdit, &e.E},          {&PoissonEdit, &e.nu},        {&ShearEdit, &e.G},
-        {&BulkEdit, &e.K},           {&aEdit, &e.Cryst.a},         {&bEdit, &e.Cryst.b},
-        {&cEdit, &e.Cryst.c},        {&alphaEdit, &e.Cryst.alpha}, {&betaEdit, &e.Cryst.beta},
-        {&gammaEdit, &e.Cryst.gamma}};
-    const char* messages[] = {"Not a valid input for E!",    "Not a valid input for nu!",
-                              "Not a valid input for G!",    "Not a valid input for K!",
-                              "Not a valid input for a!",    "Not a valid input for b!",
+        {&aEdit, &e.Cryst.a},         {&bEdit, &e.Cryst.b},       {&cEdit, &e.Cryst.c},
+        {&alphaEdit, &e.Cryst.alpha}, {&betaEdit, &e.Cryst.beta}, {&gammaEdit, &e.Cryst.gamma}};
+    const char* messages[] = {"Not a valid input for a!",    "Not a valid input for b!",
                               "Not a valid input for c!",    "Not a valid input for alpha!",
                               "Not a valid input for beta!", "Not a valid input for gamma!"};
     for (std::size_t i = 0; i < std::size(inputs); ++i) {
@@ -129,25 +140,58 @@ void TMainForm::AddDBButtonClick() {
             return;
         }
     }
+    FloatVec aggregate = e.a;
+    elasticity::CalcIsoMaConst(e, aggregate, FCode());
+    const elasticity::IsotropicModuli m = elasticity::AggregateModuli(aggregate);
+    e.E = m.E;
+    e.nu = m.nu;
+    e.K = m.K;
+    e.G = m.G;
     // The angles stay in degrees as typed: the file holds degrees, and every later
     // choice reads the file again.
-    e.Cryst.SYS = CrystalSymmetryBox.ItemIndex();
     const auto& lines = ReferenceMemo.Lines();
     for (std::size_t r = 0; r < 3; ++r)
         e.Reference[r] = r < lines.size() ? lines[r] : std::string();
 
-    const std::string name = e.Name;
+    const bool exists = DatabaseHoldsMaterial(e.Name);
+    if (exists && Ui().AskYesNo("The material database holds a material named \"" + e.Name +
+                                    "\" already. Replace it with these constants?",
+                                forms::Answer::No) != forms::Answer::Yes)
+        return;
+    std::string error;
+    if (!(exists ? files::ReplaceMaterialDB(e, MaterialDatabasePath(), &error)
+                 : AppendToMaterialList(std::move(entry), error))) {
+        Ui().Warn(notAdded + error + ".");
+        return;
+    }
+    YoungEdit.SetText(core::FormatWidth(m.E, 9, 5));
+    ShearEdit.SetText(core::FormatWidth(m.G, 9, 5));
+    PoissonEdit.SetText(core::FormatWidth(m.nu, 8, 6));
+    BulkEdit.SetText(core::FormatWidth(m.K, 9, 5));
+}
+
+bool TMainForm::DatabaseHoldsMaterial(const std::string& name) {
+    ORTN_Array stored;
+    files::ReadMaterialDB(stored, MaterialDatabasePath());
+    bool found = false;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        found = found || (stored[i] && stored[i]->Name == name);
+    files::FreeMaterialList(stored);
+    return found;
+}
+
+bool TMainForm::AppendToMaterialList(std::unique_ptr<OrientationsRec> entry, std::string& error) {
+    const std::string name = entry->Name;
     const std::size_t n = MaterialList.size();
     files::SetMaterialListLength(MaterialList, n + 1);
     MaterialList[n] = entry.release();
-    std::string error;
     if (!files::AppendMaterialDB(MaterialList, static_cast<Integer>(n), MaterialDatabasePath(),
                                  &error)) {
         files::SetMaterialListLength(MaterialList, n);
-        Ui().Warn("\"" + name + "\" was not added to the material database: " + error + ".");
-        return;
+        return false;
     }
     CompoundNameBox.AddItem(name);
+    return true;
 }
 
 } // namespace kelvara::mainform

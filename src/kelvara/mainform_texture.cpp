@@ -9,37 +9,14 @@
 #include "crystallography/equivalent_positions.hpp"
 #include "files/replace_file.hpp"
 #include "kelvara/mainform.hpp"
-#include "texture/mtex_odf_reader.hpp"
 #include "texture/odf_check.hpp"
+#include "texture/odf_file_kind.hpp"
 #include "texture/odf_store.hpp"
-#include "texture/popla_odf_reader.hpp"
 #include "texture/wts_reader.hpp"
 
 namespace kelvara::mainform {
 
 namespace {
-
-constexpr const char* LoadODFFilter =
-    "popla ODF|*.*|MTEX ODF file (generic 5x5)|*.*|SC constant fit input file|*.dec|grains "
-    "file|*.grn|Stress Factor File|*.sff|Worksheet data|*.tsd";
-
-// Entries of the "Load ODF" filter list that have a reader.
-constexpr int PopLAFilter = 1;
-constexpr int MTEXFilter = 2;
-constexpr int GrainsFilter = 4;
-
-texture::Answer ToTextureAnswer(forms::Answer a) {
-    switch (a) {
-    case forms::Answer::Yes:
-        return texture::Answer::Yes;
-    case forms::Answer::No:
-        return texture::Answer::No;
-    case forms::Answer::NoToAll:
-        return texture::Answer::NoToAll;
-    default:
-        return texture::Answer::None;
-    }
-}
 
 // The MTEX reader's own mapping of the sample class onto the selector: 0, 7, 8, 10 to
 // the items 0, 2, 3, 4 (the monoclinic item for the diad along Y).
@@ -84,71 +61,64 @@ void TMainForm::UseODFBtnClick() {
     UseFij.SetEnabled(!UseODFBtn.Checked());
 }
 
-// A read that fails leaves the ODF, the grain list and the "Use ODF" tick as they
-// were; only the message tells of it.
+// The file's content decides how it is read (popLA ODF, MTEX export or grain list);
+// the kind picked in the chooser is only tried first. A file that no reader takes
+// leaves the ODF, the grain list and the "Use ODF" tick as they were, and the message
+// says why each kind refused it. An ODF with gaps is used only when the user says so;
+// refused, nothing is loaded: the store is emptied, "Use ODF" unticked and the status
+// bar says so, so that no calculation weights by half an ODF.
 void TMainForm::LoadBtnClick() {
-    OpenDialog1.FilterIndex = MTEXFilter;
+    const int hint = OpenDialog1.FilterIndex >= 1 && OpenDialog1.FilterIndex <= 3
+                         ? OpenDialog1.FilterIndex
+                         : static_cast<int>(texture::ODFFileKind::PopLA);
     if (!LastODFDir.empty()) OpenDialog1.InitialDir = LastODFDir;
     OpenDialog1.Title = "Load ODF txt file from popla or MTEX.";
-    OpenDialog1.SetFilter(LoadODFFilter);
-    ORTN->error = 1;
-    std::string detail;
+    OpenDialog1.SetFilter(texture::ODFFileFilter);
+    OpenDialog1.FilterIndex = hint;
+    if (!OpenDialog1.Execute()) return;
+
+    const std::string file = OpenDialog1.FileName;
     const std::string statusBefore = StatusBar1.PanelText(0);
-    const auto restoreDialog = [this] { OpenDialog1.SetFilter(LoadODFFilter); };
-
-    if (OpenDialog1.Execute()) {
-        const std::string file = OpenDialog1.FileName;
-        const int mode =
-            CompleteODFRulesBtn.Checked() ? texture::ExpandModeRules : texture::ExpandModeOperators;
-        const auto askYesNo = [this](const std::string& text) {
-            return Ui().AskYesNo(text) == forms::Answer::Yes;
-        };
-        const auto askCheck = [this](const std::string& text) {
-            return ToTextureAnswer(Ui().AskYesNoNoToAll(text));
-        };
-        texture::ODFReadResult result;
-        const int filter = OpenDialog1.FilterIndex;
-        if (filter == PopLAFilter || filter == MTEXFilter) {
-            StatusBar1.SetPanelText(0, "Expanding the ODF to360x180x360 deg. Please wait ...");
-            Repaint();
-            result = filter == PopLAFilter ? texture::ReadPopLAODF(file, *ORTN, mode)
-                                           : texture::LoadODFMTEX(file, *ORTN, mode, askYesNo);
-            ORTN->error = result.status;
-            detail = result.detail;
-            if (result.Succeeded()) {
-                if (filter == MTEXFilter) ShowMTEXSampleSymmetry(*this);
-                UseODFBtn.SetChecked(true); // its click handler sets UseODF
-                if (texture::CheckODF(*ORTN, askCheck) == texture::Answer::Yes) {
-                    StatusBar1.SetPanelText(0, statusBefore);
-                    return;
-                }
-            }
-        } else if (filter == GrainsFilter) {
-            readwtsfile(*this, *ORTN, ORTN->error);
-            if (ORTN->error == 0) ORTN->UseGrains = true;
-        }
-        if (ORTN->error == 0) {
-            ORTN->TaylorFactor.SetLength(static_cast<std::size_t>(ORTN->ODFNUMP));
-            StatusBar1.SetPanelText(0, "Expanding the ODF to360x180x360 deg. Please wait ...");
-            Repaint();
-        }
-    }
-
-    if (ORTN->error != 0 || ORTN->ODFNUMP == 0) {
+    const int mode =
+        CompleteODFRulesBtn.Checked() ? texture::ExpandModeRules : texture::ExpandModeOperators;
+    StatusBar1.SetPanelText(0, "Expanding the ODF to360x180x360 deg. Please wait ...");
+    Repaint();
+    const auto askYesNo = [this](const std::string& text) {
+        return Ui().AskYesNo(text) == forms::Answer::Yes;
+    };
+    const int picked = OpenDialog1.FilterIndex >= 1 && OpenDialog1.FilterIndex <= 3
+                           ? OpenDialog1.FilterIndex
+                           : hint;
+    const texture::ODFFileLoad load = texture::ReadODFFileByContent(
+        file, *ORTN, mode, static_cast<texture::ODFFileKind>(picked), askYesNo);
+    if (!load.result.Succeeded()) {
         StatusBar1.SetPanelText(0, statusBefore);
-        if (!detail.empty()) Ui().Error(detail);
-        Ui().Inform(texture::ODFNotReadMessage);
-        restoreDialog();
+        Ui().Inform(texture::ODFFileRefusalText(file, load));
         return;
     }
+    if (load.kind == texture::ODFFileKind::Grains) {
+        ORTN->UseGrains = true;
+    } else {
+        if (load.kind == texture::ODFFileKind::MTEX) ShowMTEXSampleSymmetry(*this);
+        const texture::ODFGaps gaps = texture::FindODFGaps(*ORTN);
+        if (gaps.count > 0 &&
+            Ui().AskYesNo(texture::ODFGapQuestion(gaps), forms::Answer::No) != forms::Answer::Yes) {
+            ORTN->ODFNUMP = 0;
+            UseODFBtn.SetChecked(false); // its click handler clears UseODF
+            ORTN->UseODF = false;
+            StatusBar1.SetPanelText(0, "NO ODF loaded.");
+            return;
+        }
+        UseODFBtn.SetChecked(true); // its click handler sets UseODF
+    }
+    ORTN->TaylorFactor.SetLength(static_cast<std::size_t>(ORTN->ODFNUMP));
     if (CrystalSymmetryBox.ItemIndex() != ORTN->Cryst.SYS)
         Ui().Inform("ODF symmetry does not agree with crystal symmetry. Make sure that the "
                     "correct material is loaded!");
     SetListIndexfromSS();
-    StatusBar1.SetPanelText(0, "ODF loaded: " + OpenDialog1.FileName);
+    StatusBar1.SetPanelText(0, "ODF loaded: " + file);
     OpenDialog1.Title.clear();
-    restoreDialog();
-    LastODFDir = std::filesystem::path(OpenDialog1.FileName).parent_path().string();
+    LastODFDir = std::filesystem::path(file).parent_path().string();
 }
 
 void TMainForm::SymEquiPosClick() {

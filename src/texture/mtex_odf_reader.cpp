@@ -15,14 +15,9 @@ constexpr int HeaderSearchLines = 10;
 // A data line quoted in a question is cut to this many characters.
 constexpr std::size_t QuotedLineLength = 100;
 
-bool IsHeader(const std::string& line) {
-    return line.find("phi1") != std::string::npos && line.find("Phi") != std::string::npos &&
-           line.find("phi2") != std::string::npos;
-}
-
 bool FindHeader(core::TextLineReader& file) {
     for (int n = 0; n < HeaderSearchLines && !file.AtEnd(); ++n)
-        if (IsHeader(file.ReadLine())) return true;
+        if (IsMTEXHeader(file.ReadLine())) return true;
     return false;
 }
 
@@ -64,11 +59,16 @@ void SetSampleSymmetry(OrientationsRec& record, Extended A1, Extended AP) {
 
 } // namespace
 
+bool IsMTEXHeader(const std::string& line) {
+    return line.find("phi1") != std::string::npos && line.find("Phi") != std::string::npos &&
+           line.find("phi2") != std::string::npos;
+}
+
 ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, int mode,
                           const YesNoQuestion& ask) {
     core::TextLineReader file(fileName);
     if (!file.IsOpen()) return ODFReadResult::CannotOpen(fileName);
-    if (!FindHeader(file)) return ODFReadResult::Failure();
+    if (!FindHeader(file)) return ODFReadResult::Refused(MTEXHeaderMissing);
 
     auto read = NewReadingRecord(record);
     OrientationsRec& r = *read;
@@ -88,10 +88,13 @@ ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, 
         if (core::ExtractWord(line, 1).empty()) break;
         const std::string question = "Error reading line " + std::to_string(lineNumber) + ": " +
                                      QuotedLine(line) + ". Continue?";
-        if (!ask || !ask(question)) return ODFReadResult::Failure();
+        if (!ask || !ask(question))
+            return ODFReadResult::Refused("data line " + std::to_string(lineNumber) +
+                                          " does not hold phi1, Phi, phi2 and a value on the "
+                                          "5-degree grid");
         break;
     }
-    if (lastIndex < 0) return ODFReadResult::Failure();
+    if (lastIndex < 0) return ODFReadResult::Refused("no data line follows the header");
 
     const Extended A1 = r.phi1[lastIndex];
     const Extended AP = r.phi[lastIndex];

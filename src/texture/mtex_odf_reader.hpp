@@ -15,6 +15,11 @@ namespace kelvara::texture {
 // Yes keeps the values read so far. The sample class follows from the box the file
 // covered (7, 8 or 10); unless the file covers the full grid, ExpandODF(mode)
 // completes it. Only a complete success replaces the store of `record`.
+// The column header of an export: a line that holds "phi1", "Phi" and "phi2".
+bool IsMTEXHeader(const std::string& line);
+inline constexpr const char* MTEXHeaderMissing =
+    "no line within the first 10 holds the column names phi1, Phi and phi2";
+
 ODFReadResult LoadODFMTEX(const std::string& fileName, OrientationsRec& record, int mode,
                           const YesNoQuestion& ask);
 

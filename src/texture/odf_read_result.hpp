@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/declare.hpp"
 
@@ -13,17 +14,24 @@ namespace kelvara::texture {
 inline constexpr const char* ODFNotReadMessage = "ODF NOT read. Check file and type!";
 
 // status 0: success. Otherwise 1, or the 1-based position in the field that did not
-// convert; message is then the text to show, and detail names a file that could not
-// be opened (empty otherwise).
+// convert; message is then the text to show, detail names a file that could not be
+// opened (empty otherwise) and reason says in words why the file was refused (the
+// line and what it lacks; empty when the file could not be opened).
 struct ODFReadResult {
     Integer status = 1;
     std::string message = ODFNotReadMessage;
     std::string detail;
+    std::string reason;
 
     bool Succeeded() const { return status == 0; }
-    static ODFReadResult Success() { return {0, "", ""}; }
+    static ODFReadResult Success() { return {0, "", "", ""}; }
     static ODFReadResult Failure(Integer status = 1) {
-        return {status == 0 ? 1 : status, ODFNotReadMessage, ""};
+        return {status == 0 ? 1 : status, ODFNotReadMessage, "", ""};
+    }
+    static ODFReadResult Refused(std::string reason, Integer status = 1) {
+        ODFReadResult result = Failure(status);
+        result.reason = std::move(reason);
+        return result;
     }
     // A file that cannot be opened; detail names it and the system's reason.
     static ODFReadResult CannotOpen(const std::string& fileName);

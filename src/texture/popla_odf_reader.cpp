@@ -19,6 +19,8 @@ constexpr int ValuesPerRow = 19;
 constexpr int FieldWidth = 4;
 constexpr std::size_t HeaderWidth = 55;
 constexpr int HexagonalClass = 2;
+// Title, header, 19 rows and one separating line.
+constexpr int SectionLines = RowsPerSection + 3;
 
 // Columns first..first + width - 1 (1-based) of a line; shorter where the line ends.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t width) {
@@ -64,6 +66,14 @@ int ParseHeader(std::string_view header, SectionHeader& h) {
     return 0;
 }
 
+} // namespace
+
+bool IsPopLASectionHeader(std::string_view line) {
+    return IsSectionType(Columns(line, 2, 4));
+}
+
+namespace {
+
 // Grid indices of a point in degrees, false when it lies off the grid's range.
 bool GridPoint(Extended phi1, Extended PHI, Extended phi2, int& i1, int& iP, int& i2) {
     const Extended r1 = RoundHalfEven(phi1 / ODFGridStep);
@@ -83,10 +93,12 @@ struct SectionReader {
     OrientationsRec& record;
     Integer count = 0;
     Extended lastPhi1 = 0;
+    int failedRow = 0; // 0..18: the row of the section that stopped the reading
 
     // Reads the 19 rows of one section and the line after them; 0 or an error status.
     int ReadValues(const SectionHeader& h) {
         for (int r = 0; r < RowsPerSection; ++r) {
+            failedRow = r;
             const std::string row = file.ReadLine();
             for (int c = 0; c < ValuesPerRow; ++c) {
                 Extended value = 0;
@@ -217,12 +229,21 @@ ODFReadResult ReadPopLAODF(const std::string& fileName, OrientationsRec& record,
         const std::string_view head = Columns(header, 1, HeaderWidth);
         if (head.find("PROJ") != std::string_view::npos) break;
         SectionHeader next;
-        if (const int error = ParseHeader(head, next)) return ODFReadResult::Failure(error);
-        if (const int error = sections.ReadValues(next)) return ODFReadResult::Failure(error);
+        const int headerLine = SectionLines * sectionCount + 2;
+        if (const int error = ParseHeader(head, next))
+            return ODFReadResult::Refused("line " + std::to_string(headerLine) +
+                                              " is no section header (" + PopLAHeaderExpected + ")",
+                                          error);
+        if (const int error = sections.ReadValues(next))
+            return ODFReadResult::Refused("line " +
+                                              std::to_string(headerLine + 1 + sections.failedRow) +
+                                              " does not hold 19 values of 4 characters on the "
+                                              "5-degree grid",
+                                          error);
         h = next;
         ++sectionCount;
     } while (!file.AtEnd());
-    if (sectionCount == 0) return ODFReadResult::Failure();
+    if (sectionCount == 0) return ODFReadResult::Refused("the file holds no section");
 
     OrientationsRec& r = *read;
     SetSampleSymmetry(r, sections.lastPhi1);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "texture/odf_read_result.hpp"
 
@@ -20,6 +21,11 @@ namespace kelvara::texture {
 // box (hexagonal files with a largest column angle of 60 set the crystal class to 2
 // and are always expanded by operators) and expands it with ExpandODF(mode). Only a
 // complete success replaces the store of `record`; otherwise the record is unchanged.
+// A section header: one of the four section types in columns 2-5.
+bool IsPopLASectionHeader(std::string_view line);
+inline constexpr const char* PopLAHeaderExpected =
+    "SODB, SHDB, CHDB or CODB in columns 2-5, the section angle in columns 51-55";
+
 ODFReadResult ReadPopLAODF(const std::string& fileName, OrientationsRec& record, int mode);
 
 } // namespace kelvara::texture

@@ -1,5 +1,6 @@
 #include "texture/wts_reader.hpp"
 
+#include <string>
 #include <vector>
 
 #include "core/angle_functions.hpp"
@@ -25,13 +26,19 @@ struct Grain {
 };
 
 // A line without words is the zero grain; otherwise the first four words must convert.
-bool ParseGrain(const std::string& line, Grain& g) {
-    if (core::ExtractWord(line, 1).empty()) return true;
-    if (core::CountTabFields(line) > MaxGrainFields) return false;
+// Empty when the line is a grain, else why not.
+std::string ParseGrain(const std::string& line, Grain& g) {
+    if (core::ExtractWord(line, 1).empty()) return "";
+    // The rings of a pole figure file hold 18 numbers a line.
+    if (core::CountTabFields(line) > MaxGrainFields ||
+        !core::ExtractWord(line, MaxGrainFields + 1).empty())
+        return "holds more than " + std::to_string(MaxGrainFields) +
+               " fields, a grain line holds phi1, PHI, phi2, the weight and at most a few more";
     Extended* values[] = {&g.phi1, &g.phi, &g.phi2, &g.weight};
     for (int w = 0; w < 4; ++w)
-        if (ParseFileWord(line, w + 1, *values[w]) != 0) return false;
-    return true;
+        if (ParseFileWord(line, w + 1, *values[w]) != 0)
+            return "does not start with four numbers (phi1, PHI, phi2, weight)";
+    return "";
 }
 
 DataVector ToDataVector(const std::vector<Extended>& values) {
@@ -64,17 +71,21 @@ ODFReadResult ReadWTSFile(const std::string& fileName, OrientationsRec& record) 
         file.ReadLine();
     std::vector<Extended> phi1, phi, phi2, weight;
     Extended totalWeight = 0;
-    while (!file.AtEnd()) {
+    for (int lineNumber = HeaderLines + 1; !file.AtEnd(); ++lineNumber) {
         Grain g;
-        if (phi1.size() >= MaxGrains || !ParseGrain(file.ReadLine(), g))
-            return ODFReadResult::Failure();
+        if (phi1.size() >= MaxGrains)
+            return ODFReadResult::Refused("it holds more than " + std::to_string(MaxGrains) +
+                                          " grains");
+        if (const std::string problem = ParseGrain(file.ReadLine(), g); !problem.empty())
+            return ODFReadResult::Refused("line " + std::to_string(lineNumber) + " " + problem);
         phi1.push_back(core::DegToRad(g.phi1));
         phi.push_back(core::DegToRad(g.phi));
         phi2.push_back(core::DegToRad(g.phi2));
         weight.push_back(g.weight);
         totalWeight += g.weight;
     }
-    if (phi1.empty() || !(totalWeight > 0)) return ODFReadResult::Failure();
+    if (phi1.empty()) return ODFReadResult::Refused("no grain line follows the 4 header lines");
+    if (!(totalWeight > 0)) return ODFReadResult::Refused("the weights add up to 0");
 
     GrainOrientations& grains = record.GOrient;
     grains.phi1 = ToDataVector(phi1);

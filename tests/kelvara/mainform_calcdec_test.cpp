@@ -150,10 +150,11 @@ TEST_F(CalcDec, TexturedRowsKeepTheBulkCompressibilityOfIron) {
         EXPECT_NEAR(Number(F11Col, r) + Number(F22Col, r) + Number(F33Col, r), 1000 / 519.0L,
                     1.5e-6L)
             << "row " << r;
-    // The fibre integral of an ODF between 1.2 and 1.6 over 2 pi.
+    // The fibre mean of an ODF between 1.2 and 1.6 in m.r.d.: between 1.2 / 1.6 and
+    // 1.6 / 1.2 of the ODF's own mean (two decimals shown).
     for (int r = 1; r <= 5; ++r) {
-        EXPECT_GT(Number(IntensityCol, r), 1.2 * 2 * core::Pi - 0.01) << r;
-        EXPECT_LT(Number(IntensityCol, r), 1.6 * 2 * core::Pi + 0.01) << r;
+        EXPECT_GT(Number(IntensityCol, r), 1.2 / 1.6 - 0.005) << r;
+        EXPECT_LT(Number(IntensityCol, r), 1.6 / 1.2 + 0.005) << r;
     }
 }
 
@@ -269,3 +270,52 @@ TEST_F(CalcDec, CalcInitTakesTheGridOrFillsIt) {
 }
 
 } // namespace
+
+// An ODF with gaps refused at the question leaves nothing loaded: "Use ODF" unticked,
+// the status bar saying so, and Calc DEC giving the untextured stress factors with
+// I(ODF) = 1.00. Taken, the same ODF weights the factors. (The cubic MTEX export, a box
+// of 355 x 90 x 85 degrees, read while the crystal class is "isotropic": the box holds
+// no equivalent of most other grid points.)
+TEST_F(CalcDec, ARefusedODFLeavesUseODFUntickedAndCalcDecUntextured) {
+    w_->CrystalSymmetryBox.SetItemIndex(0);
+    w_->CrystalSymmetryBoxClick();
+    FillRows({{"2 1 1", "0", "45"}, {"3 1 0", "30", "60"}});
+    w_->FijBtn.UserClick();
+    const Extended untextured[2] = {Number(F11Col, 1), Number(F11Col, 2)};
+
+    const std::string odf = std::string(KELVARA_FIXTURES) + "/external/mtex/odf.mtex";
+    ui_.QueueFile({false, {odf}, 2});
+    ui_.QueueAnswer(forms::Answer::No);
+    w_->LoadBtn.UserClick();
+    EXPECT_NE(out_.str().find("The ODF has no value at (phi1, PHI, phi2) = ("), std::string::npos)
+        << out_.str();
+    EXPECT_FALSE(w_->UseODFBtn.Checked());
+    EXPECT_FALSE(w_->ORTN->UseODF);
+    EXPECT_EQ(w_->ORTN->ODFNUMP, 0);
+    EXPECT_EQ(w_->StatusBar1.PanelText(0), "NO ODF loaded.");
+    w_->FijBtn.UserClick();
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(Number(F11Col, r), untextured[r - 1]);
+        EXPECT_EQ(w_->StrainGrid.Cells(IntensityCol, r), "1.00");
+    }
+
+    ui_.QueueFile({false, {odf}, 2});
+    ui_.QueueAnswer(forms::Answer::Yes);
+    w_->LoadBtn.UserClick();
+    EXPECT_TRUE(w_->UseODFBtn.Checked());
+    EXPECT_EQ(w_->StatusBar1.PanelText(0), "ODF loaded: " + odf);
+    w_->FijBtn.UserClick();
+    EXPECT_NE(Number(F11Col, 1), untextured[0]);
+    EXPECT_NE(w_->StrainGrid.Cells(IntensityCol, 1), "1.00");
+}
+
+// I(ODF) is the fibre's mean in m.r.d.: 1.00 for a uniform ODF whatever its scale.
+TEST_F(CalcDec, IntensityOfAUniformODFIsOneMrd) {
+    FillRows({{"2 1 1", "0", "45"}, {"3 1 0", "30", "60"}});
+    texture::testing::FillBox(*w_->ORTN,
+                              [](Extended, Extended, Extended) { return Extended(100); });
+    w_->UseODFBtn.UserClick();
+    w_->FijBtn.UserClick();
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_EQ(w_->StrainGrid.Cells(IntensityCol, r), "1.00");
+}

@@ -71,9 +71,10 @@ TEST_F(MainForm, ExpertWordShowsTheFitButtons) {
 
 TEST_F(MainForm, HiddenFunctionsShowAndHideTogether) {
     auto w = Start();
-    const forms::Control* hidden[] = {&w->LoadFijGroupBox,         &w->SpecialFunctionsGroupBox,
-                                      &w->SpecialSettingsGroupBox, &w->MultiPhaseBox,
-                                      &w->TextureGroupBox,         &w->VookWittBtn};
+    const forms::Control* hidden[] = {
+        &w->LoadFijGroupBox, &w->SpecialFunctionsGroupBox, &w->SpecialSettingsGroupBox,
+        &w->MultiPhaseBox,   &w->TextureGroupBox,          &w->VookWittBtn,
+        &w->TabSheet4};
     for (const auto* c : hidden)
         EXPECT_FALSE(c->Visible()) << c->Name();
     w->ShowHiddenFunctions.SetChecked(true); // raises its click event
