@@ -304,7 +304,18 @@ void KelvaraWindow::LayoutStressTab() {
     third->addWidget(fix);
     third->addStretch(1);
     rv->addLayout(third);
-    rv->addWidget(b.Widget(form_.StrainGrid), 1);
+    rv->addWidget(b.Widget(form_.StrainGrid), 3);
+    // The results of Calc Stress per dataset under the worksheet.
+    auto* results = new QHBoxLayout;
+    QWidget* resultTable = b.Widget(form_.StressResultGrid);
+    resultTable->setMinimumHeight(80);
+    results->addWidget(resultTable, 1);
+    auto* resultCommands = new QVBoxLayout;
+    resultCommands->addWidget(b.Widget(form_.CopyResultsBtn));
+    resultCommands->addWidget(b.Widget(form_.ExportResultsBtn));
+    resultCommands->addStretch(1);
+    results->addLayout(resultCommands);
+    rv->addLayout(results, 1);
 
     splitter->addWidget(left);
     splitter->addWidget(right);

@@ -112,6 +112,9 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
       LoadFijGroupBox(GroupBox3, "LoadFijGroupBox", "Load meas. Fij"),
       LoadFij(LoadFijGroupBox, "LoadFij", "Load Fij"), strainedit(LoadFijGroupBox, "strainedit"),
       StrainGrid(GroupBox3, "StrainGrid", 34, 400),
+      StressResultGrid(GroupBox3, "StressResultGrid", 24, 2),
+      CopyResultsBtn(GroupBox3, "CopyResultsBtn", "Copy results"),
+      ExportResultsBtn(GroupBox3, "ExportResultsBtn", "Export results (CSV) ..."),
       // Tab "Settings"
       OrtDistBox(TabSheet3, "OrtDistBox"),
       MaConstUseGrains(TabSheet3, "MaConstUseGrains",
@@ -169,6 +172,7 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
     BindStressEvents();
     BindToolsEvents();
     BindGridEditingEvents();
+    BindResultsEvents();
     BindCalcDecEvents(*this);
     RunHandler([this] { FormCreate(); });
 }

@@ -136,6 +136,9 @@ public:
     Button LoadFij;
     TextField strainedit;
     TextGrid StrainGrid;
+    // The results of Calc Stress per dataset, with units (mainform_results.cpp).
+    TextGrid StressResultGrid;
+    Button CopyResultsBtn, ExportResultsBtn;
 
     // Tab "Settings"
     DropDownList OrtDistBox;
@@ -291,6 +294,12 @@ public:
     void Button2Click();
     void FitSCConstantsBtnClick();
 
+    // ---- Results at a glance (mainform_results.cpp) -------------------------------
+    void CopyResultsBtnClick();
+    void ExportResultsBtnClick();
+    // Column widths of the worksheet that show every title and number in full.
+    void SizeStrainGridColumns();
+
     // ---- Plasticity tools (mainform_tools.cpp) --------------------------------------
     void TaylorFactorBtnClick();
     void SchmidtFactorBtnClick();
@@ -331,6 +340,7 @@ private:
     void BindStressEvents();
     void BindToolsEvents();
     void BindGridEditingEvents();
+    void BindResultsEvents();
 
     // Start-up steps 5 to 8: the database into MaterialList and CompoundNameBox,
     // entry 0 into ORTN and the inputs.

@@ -269,6 +269,7 @@ void TMainForm::FijBtnClick() {
         std::chrono::steady_clock::now() - start);
     StatusBar1.SetPanelText(1, "computation time: " + std::to_string(elapsed.count()) + " ms.");
     Repaint();
+    SizeStrainGridColumns();
     for (const std::string& message : notAvailable)
         Ui().Inform(message);
 }

@@ -143,6 +143,7 @@ void TMainForm::SetUpStrainGrid() {
         g.SetCells(c, 1, "0");
     for (int r = 1; r < 400; ++r)
         g.SetCells(0, r, std::to_string(r));
+    SizeStrainGridColumns();
     SizeGridToCells(g, 30);
     g.SetBounds(7, g.Top(), g.Width(), g.Height());
 }

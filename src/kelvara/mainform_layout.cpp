@@ -152,6 +152,9 @@ void TMainForm::DesignControls() {
     Place(LoadFij, 6, 18, 70, 26);
     Field(strainedit, "plastic strain", "0", 80, 20, 60);
     Place(StrainGrid, 7, 156, 481, 480);
+    Place(StressResultGrid, 7, 640, 481, 70);
+    Place(CopyResultsBtn, 7, 714, 110, 25);
+    Place(ExportResultsBtn, 121, 714, 170, 25);
 
     // Tab "Settings"
     OrtDistBox.SetCaption("Calculation of Matrix Constants:Number of grain orientations");

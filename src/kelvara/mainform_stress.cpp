@@ -2,6 +2,7 @@
 // worksheet's cells go to the stress evaluation, the strain prediction or come from a
 // stress factor file; the results go back into the worksheet.
 #include "kelvara/mainform.hpp"
+#include "kelvara/stress_results_table.hpp"
 
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
@@ -29,6 +30,8 @@ void TMainForm::StressBtnClick() {
     const stress::StressEvaluation ev =
         stress::EvaluateStress(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);
     files::WriteStressResults(StrainGrid, ev.datasets);
+    FillStressResultGrid(StressResultGrid, ev.datasets);
+    SizeStrainGridColumns();
     // The constants of the DEC layout pass through the record, which keeps those of
     // the last row read.
     if (ev.decsRead) {

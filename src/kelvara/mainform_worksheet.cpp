@@ -79,6 +79,7 @@ void TMainForm::LoadGridDataBtnClick() {
     // file as they stand, rows past its end keep their texts.
     UseFij.SetChecked(r.useFij);
     files::CopyWorksheetCells(table, StrainGrid);
+    SizeStrainGridColumns();
 }
 
 } // namespace kelvara::mainform

@@ -1,0 +1,30 @@
+// The results of "Calc Stress" at a glance: one row per dataset with the six stresses
+// and their uncertainties (MPa), d0 and its uncertainty (unit of d), chi-square, the
+// number of measurements n, of fitted parameters p and the reduced chi-square
+// chi^2 / (n - p), which is near 1 when the uncertainties of d describe the scatter.
+// The same table goes to the clipboard (TAB-separated) and to CSV files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/text_grid.hpp"
+#include "stress/iso_stress_fit.hpp"
+
+namespace kelvara::mainform {
+
+// Titles with units, in column order (column 0 is the row number).
+const std::vector<std::string>& StressResultTitles();
+
+// Sizes the table to its titles and the datasets and fills it; the cells of a d0 that
+// was fixed are empty, a reduced chi-square without degrees of freedom is "n/a".
+void FillStressResultGrid(forms::TextGrid& table,
+                          const std::vector<stress::StressDatasetResult>& datasets);
+
+// Rows 0.. (titles first) of columns 1.., cells separated by TABs, lines by CR LF.
+std::string StressResultTabText(const forms::TextGrid& table);
+// The same as comma-separated values (RFC 4180: fields with a comma, a double quote
+// or a line break in double quotes, quotes doubled), lines ended by CR LF.
+std::string StressResultCSV(const forms::TextGrid& table);
+
+} // namespace kelvara::mainform
