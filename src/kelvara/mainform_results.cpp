@@ -16,12 +16,25 @@ constexpr int CharWidth = 7;
 constexpr int CellMargin = 12;
 constexpr int MinColumnWidth = 50;
 
+// Columns 1.. of the grid as wide as the longest text each holds (titles included).
+void SizeColumnsToTexts(forms::TextGrid& grid) {
+    for (int c = 1; c < grid.ColCount(); ++c) {
+        std::size_t longest = 0;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            longest = std::max(longest, grid.Cells(c, r).size());
+        grid.SetColWidths(
+            c, std::max(MinColumnWidth, static_cast<int>(longest) * CharWidth + CellMargin));
+    }
+}
+
 } // namespace
 
 void TMainForm::BindResultsEvents() {
     CopyResultsBtn.OnClick = [this] { CopyResultsBtnClick(); };
     ExportResultsBtn.OnClick = [this] { ExportResultsBtnClick(); };
     FillStressResultGrid(StressResultGrid, {});
+    SizeColumnsToTexts(StressResultGrid);
+    StressResultGrid.SetColWidths(0, 30);
 }
 
 void TMainForm::CopyResultsBtnClick() {
@@ -40,13 +53,7 @@ void TMainForm::ExportResultsBtnClick() {
 }
 
 void TMainForm::SizeStrainGridColumns() {
-    for (int c = 1; c < StrainGrid.ColCount(); ++c) {
-        std::size_t longest = 0;
-        for (int r = 0; r < StrainGrid.RowCount(); ++r)
-            longest = std::max(longest, StrainGrid.Cells(c, r).size());
-        StrainGrid.SetColWidths(
-            c, std::max(MinColumnWidth, static_cast<int>(longest) * CharWidth + CellMargin));
-    }
+    SizeColumnsToTexts(StrainGrid);
 }
 
 } // namespace kelvara::mainform

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "files/worksheet_file.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 
@@ -125,6 +126,41 @@ TEST_F(KelvaraWindowTest, TheMaterialListFollowsTheTabs) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(names->parentWidget(), window.Binding().Widget("CompoundGroupBox"));
     EXPECT_TRUE(names->isVisible());
+}
+
+} // namespace
+} // namespace kelvara::gui
+
+namespace kelvara::gui {
+namespace {
+
+// A worksheet of two datasets through Calc DEC and Calc Stress in the real window: the
+// table under the worksheet shows each dataset's stresses as the worksheet does.
+TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    const fs::path sheet = fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" /
+                           "scenarios" / "analysis_story.tsd";
+    files::WorksheetTable table;
+    files::CopyWorksheetCells(form.StrainGrid, table);
+    ASSERT_EQ(files::LoadWorksheetFile(sheet, table).status, files::WorksheetLoadStatus::Loaded);
+    files::CopyWorksheetCells(table, form.StrainGrid);
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("FijBtn"), Qt::LeftButton);
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("StressBtn"), Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_EQ(form.StressResultGrid.RowCount(), 3);
+    EXPECT_EQ(form.StressResultGrid.Cells(2, 1),
+              form.StrainGrid.Cells(form.GetStringGridColNum("sig_xx"), 1));
+    EXPECT_TRUE(window.Binding().Widget(form.StressResultGrid)->isVisible());
+    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
+        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_stress_results.png");
+    }
 }
 
 } // namespace
