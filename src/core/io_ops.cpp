@@ -64,4 +64,17 @@ int CountTabFields(std::string_view text) {
     return count;
 }
 
+std::vector<std::string> SplitTabFields(std::string_view text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = text.find('\t', start);
+        if (tab == std::string_view::npos) break;
+        fields.emplace_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.emplace_back(text.substr(start));
+    return fields;
+}
+
 } // namespace kelvara::core

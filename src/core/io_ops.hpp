@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvara::core {
 
@@ -20,5 +21,11 @@ std::string ExtractTabField(std::string_view text, int n);
 
 // Number of non-empty TAB-separated fields; 0 for an empty text.
 int CountTabFields(std::string_view text);
+
+// Every TAB-separated field in its place, empty ones included: k TABs give k + 1
+// fields ("a\t\tc" gives "a", "", "c"; the empty text gives one empty field). This is
+// how grid rows travel through the clipboard and the worksheet file, so that a cell
+// left empty by a spreadsheet keeps the following values in their columns.
+std::vector<std::string> SplitTabFields(std::string_view text);
 
 } // namespace kelvara::core

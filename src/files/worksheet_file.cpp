@@ -104,9 +104,14 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
 
     table.SetColCount(result.useFij ? 34 : 28);
     if (table.RowCount() < rows) table.SetRowCount(rows);
-    for (int r = 0; r < rows; ++r)
+    // Each field stays in its column, an empty one too (a spreadsheet writes an empty
+    // cell as nothing between two TABs); the TAB after the last cell of a saved row
+    // opens no further column.
+    for (int r = 0; r < rows; ++r) {
+        const std::vector<std::string> fields = core::SplitTabFields(lines[r + 1]);
         for (int c = 0; c < table.ColCount(); ++c)
-            table.SetCells(c, r, core::ExtractTabField(lines[r + 1], c + 1));
+            table.SetCells(c, r, c < static_cast<int>(fields.size()) ? fields[c] : EmptyCell);
+    }
     return result;
 }
 

@@ -72,8 +72,8 @@ struct WorksheetLoadResult {
 };
 
 // Reads a worksheet file into the table. The table takes the layout's column count
-// and the file's lines from row 0 on (cells from the TAB-separated fields, empty
-// fields skipped); rows past the file keep their texts, and the table grows when the
+// and the file's lines from row 0 on (cell j from TAB-separated field j, an empty
+// field giving an empty cell); rows past the file keep their texts, and the table grows when the
 // file has more lines than it has rows. A last line of only blanks and TABs (the one
 // Save adds) is not a row; any other last line is. On HeaderMissing and ReadError
 // the table is unchanged.

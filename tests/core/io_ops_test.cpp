@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/io_ops.hpp"
 
@@ -75,5 +76,26 @@ TEST(CountTabFields, AgreesWithExtractTabField) {
         for (int i = 1; i <= n; ++i)
             EXPECT_FALSE(ExtractTabField(text, i).empty());
         EXPECT_TRUE(ExtractTabField(text, n + 1).empty());
+    }
+}
+
+TEST(SplitTabFields, KeepsEveryFieldInItsPlace) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\tb", {"a", "b"}},
+        {"a\t\tc", {"a", "", "c"}}, // an empty cell between two values
+        {"\tx", {"", "x"}},         // an empty first cell
+        {"x\t", {"x", ""}},         // a TAB ends the text
+        {"\t\t", {"", "", ""}},     // a row of empty cells
+        {" \t \t", {" ", " ", ""}}, // cells holding one blank stay blanks
+        {"2 1 1\t1,5", {"2 1 1", "1,5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitTabFields(c.text), c.fields);
     }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/io_ops.hpp"
 #include "files/worksheet_columns.hpp"
 #include "support/write_faults.hpp"
 
@@ -140,8 +141,8 @@ TEST_F(WorksheetFileTest, DropsOnlyBlankLastLine) {
     }
 }
 
-// Fields are TAB runs: two TABs in a row shift the following fields one column to the
-// left, and missing trailing fields leave empty cells. A file longer than the grid
+// Field j of a line goes to column j: two TABs in a row are an empty cell between
+// them, and missing trailing fields leave empty cells. A file longer than the grid
 // makes the grid grow instead of losing rows.
 TEST_F(WorksheetFileTest, FieldsAndRowsBeyondGrid) {
     Write(Path("x.tsd"), "1 1 1 1 1 1 1 1\n0\t#\tF11\n1\ta\t\tb\n2\tc\n3\td\te\n");
@@ -151,10 +152,48 @@ TEST_F(WorksheetFileTest, FieldsAndRowsBeyondGrid) {
     EXPECT_TRUE(r.useFij);
     EXPECT_EQ(t.ColCount(), 34);
     EXPECT_EQ(t.RowCount(), 4);
-    EXPECT_EQ(t.Cells(2, 1), "b");
-    EXPECT_EQ(t.Cells(3, 1), "");
+    EXPECT_EQ(t.Cells(2, 1), "");
+    EXPECT_EQ(t.Cells(3, 1), "b");
+    EXPECT_EQ(t.Cells(4, 1), "");
     EXPECT_EQ(t.Cells(2, 2), "");
     EXPECT_EQ(t.Cells(2, 3), "e");
+}
+
+// A row saved by a spreadsheet (CR LF, no TAB after the last cell) with an empty psi
+// cell: d, d0 and the rest stay in their columns, the psi cell is empty.
+TEST_F(WorksheetFileTest, SpreadsheetRowWithEmptyCellKeepsColumns) {
+    Write(Path("x.tsd"), "0 0 0 0 0 0 0 0\r\n"
+                         "\t#\th k l\tphi\tpsi\td\t+/-\td0\t+/-\tF11\r\n"
+                         "1\t1\t2 1 1\t0\t\t1.1702\t\t1.17\t0.0001\t\r\n");
+    WorksheetTable t(34, 3);
+    ASSERT_EQ(LoadWorksheetFile(Path("x.tsd"), t).status, WorksheetLoadStatus::Loaded);
+    const char* row1[] = {"1", "1", "2 1 1", "0", "", "1.1702", "", "1.17", "0.0001", ""};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(t.Cells(c, 1), row1[c]) << "column " << c;
+    EXPECT_EQ(t.Cells(GetStringGridColNum(t, "psi"), 0), "psi");
+}
+
+// Files that Save wrote have no empty field: every line of the shipped worksheets
+// reads into the same cells by the field rule as by the rule of TAB runs that read
+// them before (ExtractTabField), so they load exactly as they always did.
+TEST(WorksheetFileFields, SavedFilesReadAsByTabRuns) {
+    const fs::path dir = fs::path(KELVARA_FIXTURES).parent_path() / "scenarios";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".tsd") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        std::getline(in, line); // the flags
+        while (std::getline(in, line)) {
+            SCOPED_TRACE(entry.path().filename().string() + ": " + line.substr(0, 40));
+            const std::vector<std::string> fields = kelvara::core::SplitTabFields(line);
+            for (int c = 0; c < FijColCount; ++c)
+                ASSERT_EQ(c < static_cast<int>(fields.size()) ? fields[c] : "",
+                          kelvara::core::ExtractTabField(line, c + 1));
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 // Line 2 naming neither F11 nor S1: the message, the flags of line 1 are read, the
