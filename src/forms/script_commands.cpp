@@ -15,23 +15,52 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A key with its modifiers: "enter", "ctrl+c", "ctrl+shift+enter", "alt+delete"; the
+// key is enter (return), delete (del) or one letter or digit.
 bool KeyFromWord(const std::string& word, KeyStroke& stroke) {
-    const std::string w = Lower(word);
-    struct Entry {
-        const char* word;
-        Key key;
-        bool ctrl;
-    };
-    static const Entry kKeys[] = {{"enter", Key::Enter, false}, {"delete", Key::Delete, false},
-                                  {"ctrl+c", Key::C, true},     {"ctrl+x", Key::X, true},
-                                  {"ctrl+v", Key::V, true},     {"ctrl+enter", Key::Enter, true}};
-    for (const Entry& e : kKeys) {
-        if (w == e.word) {
-            stroke = KeyStroke{e.key, e.ctrl, false, false};
-            return true;
-        }
+    std::string rest = Lower(word);
+    KeyStroke s;
+    for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        const std::string modifier = rest.substr(0, plus);
+        if (modifier == "ctrl")
+            s.Ctrl = true;
+        else if (modifier == "shift")
+            s.Shift = true;
+        else if (modifier == "alt")
+            s.Alt = true;
+        else
+            return false;
+        rest.erase(0, plus + 1);
     }
-    return false;
+    if (rest == "enter" || rest == "return")
+        s.key = Key::Enter;
+    else if (rest == "delete" || rest == "del")
+        s.key = Key::Delete;
+    else if (rest == "c" || rest == "x" || rest == "v")
+        s.key = rest == "c" ? Key::C : rest == "x" ? Key::X : Key::V;
+    else if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        s.key = Key::Other;
+    else
+        return false;
+    stroke = s;
+    return true;
+}
+
+// Clipboard text as one line of the script's output: TAB, LF and CR as \t, \n, \r.
+std::string EscapeClipboardText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\t')
+            shown += "\\t";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 // Cell (col, row) must lie in the grid; `editable` also excludes the title cells.
@@ -202,6 +231,24 @@ void ScriptRunner::AddBuiltinCommands() {
             radio->UserClick();
         else
             throw ScriptError(2, name + " cannot be clicked");
+    });
+
+    AddCommand("clipboard", [this](ScriptLine& line) {
+        const std::string verb = line.Word("clipboard action (set, print, expect)");
+        if (verb == "set") {
+            ui_.SetClipboardText(UnescapeScriptText(line.Text()));
+        } else if (verb == "print") {
+            line.ExpectEnd();
+            out_ << "clipboard=" << EscapeClipboardText(ui_.ClipboardText()) << '\n';
+        } else if (verb == "expect") {
+            const std::string expected = UnescapeScriptText(line.Text());
+            if (ui_.ClipboardText() != expected)
+                throw ScriptError(1, "expect clipboard: found \"" +
+                                         EscapeClipboardText(ui_.ClipboardText()) +
+                                         "\", expected \"" + EscapeClipboardText(expected) + "\"");
+        } else {
+            throw ScriptError(2, "unknown clipboard action " + verb + " (set, print, expect)");
+        }
     });
 
     AddCommand("answer", [this](ScriptLine& line) {

@@ -152,8 +152,9 @@ std::string TrimBlanks(const std::string& text) {
 std::string UnescapeScriptText(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't')) {
-            result += text[i + 1] == 'n' ? '\n' : '\t';
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == 'n' || next == 't' || next == 'r')) {
+            result += next == 'n' ? '\n' : next == 't' ? '\t' : '\r';
             ++i;
         } else {
             result += text[i];

@@ -7,9 +7,17 @@
 //   set NAME TEXT             type TEXT into a text field, editable list or memo
 //                             (memo lines separated by \n): its change event
 //   exit NAME                 the focus leaves NAME: its exit event
-//   key NAME KEY              KEY: enter, delete, ctrl+c, ctrl+x, ctrl+v, ctrl+enter
+//   key NAME KEY              press KEY on NAME with the modifiers joined by "+":
+//                             enter, delete, ctrl+c, ctrl+x, ctrl+v, ctrl+enter,
+//                             shift+delete, ctrl+shift+enter, alt+a (modifiers ctrl,
+//                             shift, alt; keys enter, delete, a letter or a digit)
 //   cell GRID COL ROW TEXT    type TEXT into one grid cell
-//   range GRID L T R B        select cells L..R, T..B; the current cell is (L, T)
+//   range GRID L T R B        select cells L..R, T..B with the mouse (a press on
+//                             (L, T) and a drag to (R, B)); the current cell is (L, T)
+//   clipboard set TEXT        put TEXT on the clipboard (\t TAB, \n LF, \r CR)
+//   clipboard print           write clipboard=TEXT, TABs and line ends as \t \n \r
+//   clipboard expect TEXT     compare the clipboard with TEXT exactly; exit status 1
+//                             on a difference
 //   select NAME INDEX         pick item INDEX of a list, radio group or tab control
 //   check NAME / uncheck NAME tick / untick a check box (a click if it changes)
 //   click NAME                click a button, menu item, check box or radio button
@@ -115,7 +123,7 @@ private:
 
 // Blanks (space, TAB, CR, LF) at both ends removed.
 std::string TrimBlanks(const std::string& text);
-// "\n" in a script text becomes a line break, "\t" a TAB.
+// "\n" in a script text becomes a line feed, "\r" a carriage return, "\t" a TAB.
 std::string UnescapeScriptText(const std::string& text);
 
 // The command line of a program with batch mode: `--batch FILE` anywhere; the

@@ -323,6 +323,8 @@ public:
     void StringGridSelectCell(TextGrid& grid, int col, int row);
     void StringGridCopyToClipBoard(TextGrid& grid, int Left, int Bottom, int Top, int Right);
     void StringGridPasteFromClipBoard(TextGrid& grid);
+    // Ctrl+Enter: the formula typed after "=" into the current cell over `selection`.
+    void StringGridFormula(TextGrid& grid, const forms::GridRect& selection);
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();

@@ -86,6 +86,30 @@ TEST_F(ScriptRunnerTest, GridCellsRangesAndKeys) {
     EXPECT_EQ(out.str(), "Grid[2,1]=7.5\nGrid=#\ta\tb\tc\n\t\t7.5\t\n\t\t\t\n\t\t\t\n");
 }
 
+// Modifiers in any order and case; Key codes in the log: Enter 1, Delete 2, C 3,
+// Other 6 (a letter without a character of its own).
+TEST_F(ScriptRunnerTest, KeysWithModifiers) {
+    ASSERT_EQ(Run("key Grid shift+delete\nkey Grid Shift+Ctrl+Enter\nkey Grid alt+c\n"
+                  "key Grid ctrl+a\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(form.Log, (Lines{"Grid.keydown 2", "Grid.keydown 1 ctrl", "Grid.keypress 10",
+                               "Grid.keydown 3", "Grid.keypress 99", "Grid.keydown 6 ctrl"}));
+}
+
+// The clipboard is set with escapes, printed with them, and compared exactly: a
+// missing final line break is a difference.
+TEST_F(ScriptRunnerTest, ClipboardSetPrintExpect) {
+    ASSERT_EQ(Run("clipboard set 1\\t\\t3\\r\\n4\nclipboard print\n"
+                  "clipboard expect 1\\t\\t3\\r\\n4\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(ui.ClipboardText(), "1\t\t3\r\n4");
+    EXPECT_EQ(out.str(), "clipboard=1\\t\\t3\\r\\n4\n");
+    EXPECT_EQ(Run("clipboard expect 1\\t\\t3\\r\\n4\\n\n"), 1);
+    EXPECT_NE(err.str().find("expect clipboard: found"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, ButtonsStatusBarAndMessages) {
     ASSERT_EQ(Run("set Edit 237\nclick CalcBtn\nprint Status\nexpect Out 237!\n"
                   "click ThrowBtn\nclick InformBtn\n"),
@@ -119,6 +143,8 @@ TEST_F(ScriptRunnerTest, ErrorsStopTheScriptWithTheirStatusAndLine) {
         {"cell Grid 4 1 x\n", 2, "line 1: cell 4,1 lies outside Grid"},
         {"range Grid 3 1 1 2\n", 2, "line 1: the range must run from left top to right bottom"},
         {"key Edit F5\n", 2, "line 1: unknown key F5"},
+        {"key Edit super+c\n", 2, "line 1: unknown key super+c"},
+        {"clipboard copy\n", 2, "line 1: unknown clipboard action copy"},
         {"key EditLabel enter\n", 2, "line 1: EditLabel takes no keys"},
         {"check Edit\n", 2, "line 1: Edit is not a check box"},
         {"click CalcBtn now\n", 2, "line 1: unexpected words: now"},

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +129,61 @@ TEST_F(KelvaraWindowTest, TheMaterialListFollowsTheTabs) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(names->parentWidget(), window.Binding().Widget("CompoundGroupBox"));
     EXPECT_TRUE(names->isVisible());
+}
+
+// The worksheet trades blocks with the system clipboard as a spreadsheet does: a
+// block a spreadsheet put there (CR LF, an empty cell) pastes with Ctrl+V into the
+// cells from the current one on, and a block selected with the mouse goes back with
+// Ctrl+C as TAB-separated lines.
+TEST_F(KelvaraWindowTest, WorksheetTradesBlocksWithTheSystemClipboard) {
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* grid = window.Binding().WidgetAs<GridWidget>("StrainGrid");
+    ASSERT_NE(grid, nullptr);
+    QWidget* cells = grid->viewport();
+    // Centre of model cell (col, row) in the table's viewport.
+    auto at = [grid](int col, int row) {
+        return grid->visualRect(grid->model()->index(grid->TableRow(row), grid->TableCol(col)))
+            .center();
+    };
+
+    QGuiApplication::clipboard()->setText("1\t2 1 1\t0\t\t1.1702\r\n"
+                                          "2\t2 1 1\t45\t30\t1.1707\r\n");
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at(1, 1));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.StrainGrid.Cells(4, 1), "");
+    EXPECT_EQ(form.StrainGrid.Cells(5, 1), "1.1702");
+    EXPECT_EQ(grid->item(grid->TableRow(2), grid->TableCol(4))->text(), "30");
+
+    QTest::mousePress(cells, Qt::LeftButton, {}, at(1, 1));
+    QTest::mouseMove(cells, at(3, 2));
+    QTest::mouseMove(cells, at(5, 2));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, at(5, 2));
+    EXPECT_EQ(form.StrainGrid.Selection(), (forms::GridRect{1, 1, 5, 2}));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "1\t2 1 1\t0\t\t1.1702\n2\t2 1 1\t45\t30\t1.1707\n");
+
+    // A formula typed into the cell editor and confirmed with Ctrl+Enter.
+    QTest::mousePress(cells, Qt::LeftButton, {}, at(6, 1));
+    QTest::mouseMove(cells, at(6, 2));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, at(6, 2));
+    // The first key opens the cell editor, the others go to it.
+    for (char c : std::string("=E1*1E-3"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.StrainGrid.Cells(6, 1), "0.001170");
+    EXPECT_EQ(form.StrainGrid.Cells(6, 2), "0.001171");
+    EXPECT_EQ(grid->item(grid->TableRow(2), grid->TableCol(6))->text(), "0.001171");
+    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
+        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_worksheet_paste.png");
+    }
 }
 
 } // namespace
