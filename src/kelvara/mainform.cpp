@@ -208,6 +208,8 @@ void TMainForm::FormCreate() {
     const bool expert = !arguments_.empty() && arguments_[0] == ExpertWord;
     Button2.SetVisible(expert);
     FitSCConstantsBtn.SetVisible(expert);
+    // Enabled once a fit input is loaded.
+    FitSCConstantsBtn.SetEnabled(false);
 
     FitRec = std::make_unique<FitRecord>();
     ORTN = std::make_unique<OrientationsRec>();

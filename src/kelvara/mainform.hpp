@@ -26,6 +26,10 @@
 #include "forms/text_field.hpp"
 #include "forms/text_grid.hpp"
 
+namespace kelvara::stress {
+class FitModel;
+}
+
 namespace kelvara::mainform {
 
 using forms::Button;
@@ -68,6 +72,7 @@ public:
     // ---- Window-wide working state -------------------------------------------------
     std::unique_ptr<OrientationsRec> ORTN; // the working record of every calculation
     std::unique_ptr<FitRecord> FitRec;     // state of the single-crystal constant fit
+    std::string FitInputFile;              // the fit input (.dec) loaded last
     ORTN_Array MaterialList;               // database entries; entry i = item i of CompoundNameBox
     std::string LastODFDir;                // folder of the last ODF loaded
     std::string LastCellText;              // text of the grid cell selected last
@@ -293,6 +298,15 @@ public:
     void StrainBtnClick();
     void Button2Click();
     void FitSCConstantsBtnClick();
+
+    // ---- Fit of single-crystal constants (mainform_scfit.cpp) ---------------------
+    // The loaded fit input in the constants grid and the worksheet.
+    void ShowFitInput();
+    // Row 7 of the constants grid, the calculated column of the worksheet, the
+    // status bar and the current constants after a step.
+    void ShowFitProgress(int counter, const std::string& note);
+    bool ReadFitStart();
+    void RunFitPass(stress::FitModel& model);
 
     // ---- Results at a glance (mainform_results.cpp) -------------------------------
     void CopyResultsBtnClick();

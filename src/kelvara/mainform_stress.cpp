@@ -17,6 +17,8 @@ void TMainForm::BindStressEvents() {
     StressBtn.OnClick = [this] { StressBtnClick(); };
     StrainBtn.OnClick = [this] { StrainBtnClick(); };
     LoadFij.OnClick = [this] { LoadFijClick(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    FitSCConstantsBtn.OnClick = [this] { FitSCConstantsBtnClick(); };
 }
 
 void TMainForm::StressBtnClick() {
