@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+using kelvara::Extended;
 using namespace kelvara::forms;
 
 namespace {
