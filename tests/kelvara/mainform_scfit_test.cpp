@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "files/replace_file.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "stress/mrq_fit.hpp"
 #include "support/temp_folder.hpp"
 
 using namespace kelvara;
@@ -103,8 +105,29 @@ TEST_F(SCFit, LoadFitAndAppendResults) {
     EXPECT_EQ(Count(results, "Reduced Chisq : 0.00"), 1u) << results;
     EXPECT_NE(results.find("231.4\t"), std::string::npos);
 
-    Fit({forms::Answer::No});
+    // Unanswered, "Continue?" takes its default button No and the fit ends.
+    Fit({});
+    EXPECT_NE(out_.str().find("question: Continue? -> no"), std::string::npos);
     EXPECT_EQ(Count(Results(), "Correlation-Matrix:"), 2u);
+}
+
+// C1111 and C2222 both fitted in a cubic crystal: the data cannot tell them apart
+// (each carries the other), the covariance cannot be computed and the status bar says
+// so; the constants stay finite and the result lists no uncertainty for them.
+TEST_F(SCFit, ParametersTheDataCannotTellApartAreReported) {
+    std::ifstream in(dec_);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string list = "1 0 0 2 0 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    text.replace(text.find(list), list.size(), "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0");
+    const std::string twins = folder_.Write("twins.dec", text);
+    Load(twins);
+    Fit({forms::Answer::No});
+    EXPECT_EQ(w_->StatusBar1.PanelText(2), stress::SingularFitMessage);
+    EXPECT_TRUE(std::isfinite(Cell(1, 1)));
+    EXPECT_EQ(Cell(1, 1), Cell(2, 2));
+    std::string contents, reason;
+    ASSERT_TRUE(files::ReadWholeFile(twins + ".res", contents, reason)) << reason;
+    EXPECT_EQ(Count(contents, "    n/a"), 2u);
 }
 
 // A fit input that cannot be read leaves the loaded one, the grids and the fit as they

@@ -213,3 +213,51 @@ TEST(SCFitModel, FreeConstantStartingAtZeroIsFitted) {
     for (int c : {1, 4, 7})
         EXPECT_NEAR(fit->a[c], phase.cij[c], 1e-4L * phase.cij[c]) << c;
 }
+
+// The uncertainties are those of the three cubic constants: the covariance of the fit
+// agrees with (J^T W J)^-1 from the closed-form Reuss DECs (Reuss 1929), J by central
+// differences in C11, C12, C44 (each moving its whole symmetry group). A fit whose
+// companions took the mean with the changed constant would report three times these
+// values.
+TEST(SCFitModel, CubicUncertaintiesAreThoseOfTheTiedConstants) {
+    const Phase phase = Iron();
+    auto rec = PhaseRecord(phase);
+    auto fit = Measurements(*rec, phase, model::Reuss);
+    const int n = DataCount(phase);
+    Fit(*fit, *rec, model::Reuss, n, 0.1L);
+
+    const Extended c[3] = {phase.cij[1], phase.cij[4], phase.cij[19]};
+    auto f11 = [&](int i, const Extended (&v)[3]) {
+        Extended s1 = 0, s2 = 0;
+        testing_records::CubicReussDECs(v[0], v[1], v[2], fit->hkl[i](1), fit->hkl[i](2),
+                                        fit->hkl[i](3), s1, s2);
+        const Extended n1 = std::sin(fit->psi[i]) * std::cos(fit->phi[i]);
+        return s1 + s2 * n1 * n1;
+    };
+    Extended m[3][3] = {};
+    for (int i = 1; i <= n; ++i) {
+        Extended J[3];
+        for (int k = 0; k < 3; ++k) {
+            Extended up[3] = {c[0], c[1], c[2]}, down[3] = {c[0], c[1], c[2]};
+            const Extended h = 1e-4L * c[k];
+            up[k] += h;
+            down[k] -= h;
+            J[k] = (f11(i, up) - f11(i, down)) / (2 * h);
+        }
+        const Extended w = 1 / (fit->sig[i] * fit->sig[i]);
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                m[j][k] += w * J[j] * J[k];
+    }
+    // Diagonal of the inverse by cofactors.
+    const Extended det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const Extended var[3] = {(m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det,
+                             (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det,
+                             (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det};
+    const int parameter[3] = {1, 4, 7};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::sqrt(fit->covar(parameter[k], parameter[k]) / var[k]), 1, 0.01L)
+            << parameter[k];
+}
