@@ -223,3 +223,47 @@ TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
 
 } // namespace
 } // namespace kelvara::gui
+
+namespace kelvara::gui {
+namespace {
+
+// The fit of single-crystal constants in the real window: after loading the fit input
+// the fit button is enabled; after a fit the constant grid shows the constants reached
+// and the progress row, the worksheet the measured and calculated F11. The questions
+// are answered by a script's services (a modal box would wait for a person).
+TEST_F(KelvaraWindowTest, TheFitOfSingleCrystalConstantsShowsItsProgress) {
+    QtUiServices ui;
+    std::ostringstream out;
+    forms::BatchUiServices answers(out);
+    mainform::TMainForm form(answers, folder_, {"Nelo"});
+    KelvaraWindow window(form, ui);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    window.Binding().WidgetAs<QAbstractButton>("ReussBtn")->click();
+    auto* fitButton = window.Binding().WidgetAs<QPushButton>("FitSCConstantsBtn");
+    EXPECT_FALSE(fitButton->isEnabled());
+    const fs::path dec = fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" /
+                         "scenarios" / "scfit_iron_reuss.dec";
+    fs::copy_file(dec, folder_ / "iron.dec", fs::copy_options::overwrite_existing);
+    answers.QueueFile({false, {(folder_ / "iron.dec").string()}, 0});
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_TRUE(fitButton->isEnabled());
+    answers.QueueAnswer(forms::Answer::Yes); // a second pass of 6 steps
+    answers.QueueAnswer(forms::Answer::No);
+    QTest::mouseClick(fitButton, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(form.RotationGrid.Cells(1, 1), " 231.4");
+    EXPECT_EQ(form.RotationGrid.Cells(1, 7), "Iter:");
+    EXPECT_TRUE(fs::exists(folder_ / "iron.dec.res"));
+    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
+        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_scfit.png");
+    }
+}
+
+} // namespace
+} // namespace kelvara::gui
