@@ -227,7 +227,7 @@ TEST(SCFitModel, CubicUncertaintiesAreThoseOfTheTiedConstants) {
     Fit(*fit, *rec, model::Reuss, n, 0.1L);
 
     const Extended c[3] = {phase.cij[1], phase.cij[4], phase.cij[19]};
-    auto f11 = [&](int i, const Extended (&v)[3]) {
+    auto f11 = [&](int i, const Extended(&v)[3]) {
         Extended s1 = 0, s2 = 0;
         testing_records::CubicReussDECs(v[0], v[1], v[2], fit->hkl[i](1), fit->hkl[i](2),
                                         fit->hkl[i](3), s1, s2);
@@ -260,4 +260,45 @@ TEST(SCFitModel, CubicUncertaintiesAreThoseOfTheTiedConstants) {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(std::sqrt(fit->covar(parameter[k], parameter[k]) / var[k]), 1, 0.01L)
             << parameter[k];
+}
+
+// The matrix constants: with the crystal held at its true constants, the isotropic
+// matrix of the Kroener model (C11 and C12 of L, the others tied or derived) comes back
+// from 10 % off; the Eshelby tensors follow the matrix at every evaluation.
+TEST(SCFitModel, RecoversMatrixConstantsOfKroener) {
+    const Phase phase = Iron();
+    auto rec = PhaseRecord(phase);
+    auto fit = Measurements(*rec, phase, model::Kroener);
+    const FloatVec truth = fit->a;
+    fit->mfit = 2;
+    fit->ia[1] = MatrixParameterOffset + 1;
+    fit->ia[2] = MatrixParameterOffset + 4;
+    fit->a[MatrixParameterOffset + 1] *= 1.1L;
+    fit->a[MatrixParameterOffset + 4] *= 0.9L;
+    SymmetrizeParameters(fit->a, *rec);
+    SCFitModel sc(*rec, model::Kroener, false);
+    const int n = DataCount(phase);
+    fit->alamda = -1;
+    for (int step = 0; step < 40; ++step)
+        ASSERT_EQ(MrqStep(*fit, sc, n).error, 0);
+    for (int c = MatrixParameterOffset + 1; c <= MatrixParameterOffset + 21; ++c)
+        EXPECT_NEAR(fit->a[c], truth[c], 1e-4L * std::fabs(truth[c]) + 1e-9L) << c;
+}
+
+// Without an ODF in use the texture-weighted stress factor (the mean over the fibre of
+// grains that diffract, uniform weights) is that of the untextured DECs.
+TEST(SCFitModel, TextureWeightedWithoutTextureEqualsUntextured) {
+    const Phase phase = Titanium();
+    for (const Integer code : {model::Reuss, model::Kroener}) {
+        SCOPED_TRACE(elasticity::ModelName(code));
+        auto rec = PhaseRecord(phase);
+        auto fit = Measurements(*rec, phase, code);
+        SCFitModel untextured(*rec, code, false), textured(*rec, code, true);
+        for (int i = 1; i <= DataCount(phase); ++i) {
+            untextured.SetConstants(fit->a);
+            const Extended plain = untextured.F11(i, *fit);
+            textured.SetConstants(fit->a);
+            EXPECT_NEAR(textured.F11(i, *fit), plain, 1e-12L * std::fabs(plain)) << i;
+        }
+    }
 }
