@@ -302,3 +302,25 @@ TEST(SCFitModel, TextureWeightedWithoutTextureEqualsUntextured) {
         }
     }
 }
+
+// Noisy stress factors of our own DECs for hexagonal titanium (five constants) under
+// both models: each constant within three of its reported uncertainties.
+TEST(SCFitModel, RecoversHexagonalConstantsWithinUncertaintiesFromNoisyData) {
+    const Phase phase = Titanium();
+    for (const Integer code : {model::Reuss, model::Kroener}) {
+        SCOPED_TRACE(elasticity::ModelName(code));
+        auto rec = PhaseRecord(phase);
+        auto fit = Measurements(*rec, phase, code);
+        std::mt19937 rng(1964);
+        std::normal_distribution<double> noise(0, 1);
+        for (int i = 1; i <= DataCount(phase); ++i)
+            fit->z[i] += fit->sig[i] * noise(rng);
+        Fit(*fit, *rec, code, DataCount(phase), 0.15L);
+        for (int c : elasticity::IndependentComponents(phase.cls)) {
+            const Extended sigma = std::sqrt(fit->covar(c, c));
+            EXPECT_GT(sigma, 0) << c;
+            EXPECT_LT(sigma, 0.02L * phase.cij[c]) << c; // 0.5 % noise, 16 values, 5 constants
+            EXPECT_LE(std::fabs(fit->a[c] - phase.cij[c]), 3 * sigma) << c;
+        }
+    }
+}
