@@ -160,3 +160,36 @@ TEST_F(SCFit, NoStepsPerPassIsRefused) {
     EXPECT_EQ(w_->RotationGrid.Cells(1, 1), " 266.1");
     EXPECT_FALSE(fs::exists(dec_.string() + ".res"));
 }
+
+// Three measurements, three fitted constants, the true constants as start: the first
+// pass keeps the constants, the result shows three uncertainties and " 0.0   " for the
+// other 18 crystal constants, and a reduced chi-square of 0 (n = mfit).
+TEST_F(SCFit, ExactStartWithAsManyMeasurementsAsConstants) {
+    std::ifstream in(dec_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    lines[2] = "Cijkl:        231.4 0.0 0.0 134.7 0.0 134.7 116.4 0.0 0.0 0.0 0.0";
+    lines[3] = "116.4 0.0 0.0 0.0 231.4 0.0 134.7 116.4 0.0 231.4";
+    lines[10] = "measurements: 3";
+    // (1 1 0) at psi 0 and 65 and (2 0 0) at psi 0: three independent combinations.
+    const std::vector<std::string> rows = {lines[14], lines[16], lines[17]};
+    lines.resize(14);
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    const std::string three = folder_.Write("three.dec", text);
+    Load(three);
+    Fit({forms::Answer::No});
+    EXPECT_EQ(w_->RotationGrid.Cells(1, 1), " 231.4");
+    EXPECT_EQ(w_->RotationGrid.Cells(2, 1), " 134.7");
+    EXPECT_EQ(w_->RotationGrid.Cells(4, 4), " 116.4");
+    EXPECT_LT(Cell(4, 7), 0.01L); // chi-square
+    std::string contents, reason;
+    ASSERT_TRUE(files::ReadWholeFile(three + ".res", contents, reason)) << reason;
+    const std::string crystalSigmas =
+        contents.substr(contents.find('\n', contents.find("\n231.4") + 1) + 1);
+    EXPECT_EQ(Count(crystalSigmas.substr(0, crystalSigmas.find('\n')), " 0.0   "), 18u);
+    EXPECT_NE(contents.find("Reduced Chisq : 0\n"), std::string::npos);
+}
