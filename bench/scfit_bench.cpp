@@ -1,7 +1,8 @@
 // Fit of single-crystal constants: the cubic recovery case (iron, 12 measured F11 of
 // 4 reflections, C1111, C1122, C1212 fitted from 15 % off), one whole fit of 20
 // Levenberg-Marquardt steps plus the covariance step, and one step alone, for the
-// Reuss and Kroener models (untextured).
+// Reuss and Kroener models (untextured); the whole fit also with 20 measurements (the
+// first 8 taken twice). Argument 1: the model code, 2: the number of measurements.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,7 +30,7 @@ struct Problem {
 
 // The fit input; for Kroener the matrix is the self-consistent aggregate of the true
 // constants and the measured values are the model's F11 of those constants.
-Problem Load(Integer code) {
+Problem Load(Integer code, int measurements = 12) {
     Problem p;
     files::DecFile d;
     std::string error;
@@ -37,6 +38,18 @@ Problem Load(Integer code) {
     files::ApplyDecFile(d, *p.rec, *p.fit);
     p.rec->IIntervls = 5;
     p.start = p.fit->a;
+    // More measurements: the first ones once more (the record holds 20).
+    for (int i = p.rec->ndata + 1; i <= measurements; ++i) {
+        const int from = i - p.rec->ndata;
+        p.fit->hkl[i] = p.fit->hkl[from];
+        p.fit->phi[i] = p.fit->phi[from];
+        p.fit->psi[i] = p.fit->psi[from];
+        p.fit->crystphi[i] = p.fit->crystphi[from];
+        p.fit->crystpsi[i] = p.fit->crystpsi[from];
+        p.fit->z[i] = p.fit->z[from];
+        p.fit->sig[i] = p.fit->sig[from];
+    }
+    p.rec->ndata = measurements;
     if (code == elasticity::model::Kroener) {
         FloatVec truth = p.fit->a;
         truth[1] = truth[16] = truth[21] = 231.4L;
@@ -56,7 +69,7 @@ Problem Load(Integer code) {
 
 void BM_FullFit(benchmark::State& state) {
     const Integer code = static_cast<Integer>(state.range(0));
-    Problem p = Load(code);
+    Problem p = Load(code, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         p.fit->a = p.start;
         stress::SCFitModel model(*p.rec, code, false);
@@ -71,8 +84,9 @@ void BM_FullFit(benchmark::State& state) {
     state.SetLabel(elasticity::ModelName(code));
 }
 BENCHMARK(BM_FullFit)
-    ->Arg(elasticity::model::Reuss)
-    ->Arg(elasticity::model::Kroener)
+    ->Args({elasticity::model::Reuss, 12})
+    ->Args({elasticity::model::Kroener, 12})
+    ->Args({elasticity::model::Reuss, 20})
     ->Unit(benchmark::kMillisecond);
 
 void BM_OneStep(benchmark::State& state) {
