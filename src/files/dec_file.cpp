@@ -176,6 +176,16 @@ bool ReadAll(DecCursor& in, int maxRows, DecFile& d) {
     d.alpha = core::DegToRad(cell[3]);
     d.beta = core::DegToRad(cell[4]);
     d.gamma = core::DegToRad(cell[5]);
+    CrystalData probe;
+    probe.a = d.cellA;
+    probe.b = d.cellB;
+    probe.c = d.cellC;
+    probe.alpha = d.alpha;
+    probe.beta = d.beta;
+    probe.gamma = d.gamma;
+    if (const auto status = crystallography::CheckCell(probe);
+        status != crystallography::CellStatus::Valid)
+        return in.Fail(crystallography::CellStatusText(status));
     Integer n = 0;
     if (!in.Integer1("sample symmetry code", d.symmetry) ||
         !in.Integer1("crystal symmetry index", d.crystalSystem) ||

@@ -52,7 +52,8 @@ struct DecFile {
 // Reads the whole file into `out` (which changes only on success). On failure the
 // result is false and `error` names the file, the line and what is wrong: a missing
 // line, a label without numbers, a text that is no number, a fit-list position
-// outside 1..mfit or no constant to fit, a count of measurements outside 1..maxRows.
+// outside 1..mfit or no constant to fit, a cell that is none, a count of measurements
+// outside 1..maxRows, a reflection (0 0 0) or an uncertainty that is not positive.
 bool ReadDecFile(const std::filesystem::path& path, int maxRows, DecFile& out, std::string& error);
 
 // Commits a file read by ReadDecFile: the record receives the name, the cell (built

@@ -108,6 +108,8 @@ TEST(ReadDecFile, DamagedFilesNameFileAndLineAndChangeNothing) {
          ", line 5: \"fit\" is not a number (21 crystal constants)"},
         {"a short measurement", [](auto& l) { l[14] = "1 1 0 0.0 0.0 -1.27"; },
          ", line 15: measurement 1 needs h k l phi psi z sig; found 6 numbers"},
+        {"a cell that is none", [](auto& l) { l[7] = "cell:         2.8665 2.8665 0 90 90 90"; },
+         ", line 8: The cell edges a, b and c must be positive."},
         {"an uncertainty of 0", [](auto& l) { l[15] = "1 1 0 0.0 45.0 1.6334292 0"; },
          ", line 16: the uncertainty must be positive"},
     };
