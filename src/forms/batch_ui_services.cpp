@@ -107,4 +107,12 @@ void BatchUiServices::SetClipboardPicture(const std::string& svg,
     clipboardPng_ = png;
 }
 
+bool BatchUiServices::StopRequested() {
+    Repaint();
+    if (stops_ == 0) return false;
+    --stops_;
+    out_ << "stopped" << std::endl;
+    return true;
+}
+
 } // namespace kelvara::forms

@@ -51,6 +51,11 @@ public:
     void Repaint() override { ++repaints_; }
     int RepaintCount() const { return repaints_; }
 
+    // The next long command that may be stopped is stopped at its first progress report.
+    void QueueStop() { ++stops_; }
+    // Repaints; true (written as "stopped") when a stop is queued, which it takes.
+    bool StopRequested() override;
+
 private:
     std::ostream& out_;
     std::deque<Answer> answers_;
@@ -59,6 +64,7 @@ private:
     std::string clipboardSvg_;
     std::vector<unsigned char> clipboardPng_;
     int repaints_ = 0;
+    int stops_ = 0;
 };
 
 } // namespace kelvara::forms

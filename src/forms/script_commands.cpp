@@ -260,6 +260,11 @@ void ScriptRunner::AddBuiltinCommands() {
         ui_.QueueAnswer(answer);
     });
 
+    AddCommand("stop", [this](ScriptLine& line) {
+        line.ExpectEnd();
+        ui_.QueueStop();
+    });
+
     AddCommand("file", [this](ScriptLine& line) {
         std::string text = TrimBlanks(line.Text());
         if (text.empty()) throw ScriptError(2, "missing file path");

@@ -23,6 +23,8 @@
 //   click NAME                click a button, menu item, check box or radio button
 //   click NAME INDEX          click choice INDEX of a radio group
 //   answer WORD               queue ok|cancel|yes|no|notoall for the next question
+//   stop                      the next long command that may be stopped is stopped
+//                             at its first progress report (prints "stopped")
 //   file PATH [INDEX]         queue the next file chooser's answer (paths separated
 //   file cancel               by " | "; INDEX the 1-based kind of file)
 //   print NAME                write NAME=TEXT

@@ -78,6 +78,17 @@ public:
     // without handling other events.
     virtual void Repaint() = 0;
 
+    // A long command that the user may stop. While it runs, StopRequested shows every
+    // change of the controls like Repaint, takes the user's request to stop (the Qt
+    // window: its Stop button in the status bar or the Esc key; nothing else of the
+    // window answers meanwhile) and tells whether there was one. Use StoppableCommand.
+    virtual void BeginStoppable() {}
+    virtual bool StopRequested() {
+        Repaint();
+        return false;
+    }
+    virtual void EndStoppable() {}
+
     // The usual boxes.
     void Inform(const std::string& text) { ShowMessage(MessageKind::Information, text); }
     void Warn(const std::string& text) { ShowMessage(MessageKind::Warning, text); }
@@ -89,6 +100,19 @@ public:
     // A box of the given kind with OK and Cancel; OK is the default button.
     Answer AskOkCancel(MessageKind kind, const std::string& text,
                        Answer defaultButton = Answer::Ok);
+};
+
+// BeginStoppable for its lifetime, EndStoppable however the command ends.
+class StoppableCommand {
+public:
+    explicit StoppableCommand(UiServices& ui) : ui_(ui) { ui_.BeginStoppable(); }
+    ~StoppableCommand() { ui_.EndStoppable(); }
+    StoppableCommand(const StoppableCommand&) = delete;
+    StoppableCommand& operator=(const StoppableCommand&) = delete;
+    bool StopRequested() { return ui_.StopRequested(); }
+
+private:
+    UiServices& ui_;
 };
 
 } // namespace kelvara::forms

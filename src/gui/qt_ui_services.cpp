@@ -8,12 +8,51 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace kelvara::gui {
 
 namespace {
+
+// While a stoppable command runs: lets through what reaches the Stop button, turns Esc
+// and closing the window into a stop request and swallows every other user input.
+class StopInputFilter : public QObject {
+public:
+    StopInputFilter(QWidget* stopButton, bool& stopRequested)
+        : stopButton_(stopButton), stopRequested_(stopRequested) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false; // window-level events reach the widgets
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stopRequested_ = true;
+            return true;
+        case QEvent::Close:
+            stopRequested_ = true;
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return watched != stopButton_;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* stopButton_;
+    bool& stopRequested_;
+};
 
 QMessageBox::Icon IconOf(forms::MessageKind kind) {
     switch (kind) {
@@ -179,6 +218,33 @@ void QtUiServices::SetClipboardPicture(const std::string& svg,
 void QtUiServices::Repaint() {
     if (refresh_) refresh_();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiServices::BeginStoppable() {
+    stopRequested_ = false;
+    if (window_ != nullptr) {
+        if (auto* bar = window_->findChild<QStatusBar*>()) {
+            stopButton_ = new QPushButton("Stop", bar);
+            stopButton_->setObjectName("StopButton");
+            bar->addPermanentWidget(stopButton_);
+            stopButton_->show();
+            QObject::connect(stopButton_, &QPushButton::clicked, [this] { stopRequested_ = true; });
+        }
+    }
+    inputFilter_ = std::make_unique<StopInputFilter>(stopButton_, stopRequested_);
+    QCoreApplication::instance()->installEventFilter(inputFilter_.get());
+}
+
+bool QtUiServices::StopRequested() {
+    if (refresh_) refresh_();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return stopRequested_;
+}
+
+void QtUiServices::EndStoppable() {
+    if (inputFilter_) QCoreApplication::instance()->removeEventFilter(inputFilter_.get());
+    inputFilter_.reset();
+    delete stopButton_.data();
 }
 
 } // namespace kelvara::gui

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "forms/ui_services.hpp"
 
@@ -43,9 +46,22 @@ public:
     // Copies the model into the widgets and paints them, handling no user input.
     void Repaint() override;
 
+    // A Stop button at the right of the window's status bar; until EndStoppable every
+    // key, click and wheel turn of the window is swallowed except a click on Stop and
+    // the Esc key (both ask to stop), and closing the window asks to stop instead.
+    void BeginStoppable() override;
+    // Repaint with user input handled as above; true once the user asked to stop.
+    bool StopRequested() override;
+    void EndStoppable() override;
+    // The Stop button while a stoppable command runs, else null.
+    QPushButton* StopButton() const { return stopButton_; }
+
 private:
     QWidget* window_;
     std::function<void()> refresh_;
+    bool stopRequested_ = false;
+    QPointer<QPushButton> stopButton_;
+    std::unique_ptr<QObject> inputFilter_;
 };
 
 } // namespace kelvara::gui

@@ -1,9 +1,106 @@
+// The plasticity surveys of the hidden Special Settings: Schmid factors of grains in the
+// aggregate, rate-sensitive Taylor factors and grain elongation. Each runs on every core
+// while the status bar shows how far it is and how long it will still take; the user may
+// stop it, and then nothing is written.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "files/replace_file.hpp"
 #include "kelvara/mainform.hpp"
+#include "plasticity/plasticity_surveys.hpp"
 
 namespace kelvara::mainform {
 
+namespace {
+
+// "42 s", "3 min 05 s".
+std::string DurationText(std::chrono::steady_clock::duration d) {
+    const long long s = std::chrono::duration_cast<std::chrono::seconds>(d).count();
+    if (s < 60) return std::to_string(s) + " s";
+    const std::string seconds = std::to_string(s % 60);
+    return std::to_string(s / 60) + " min " + (seconds.size() < 2 ? "0" : "") + seconds + " s";
+}
+
+std::string ProgressText(const std::string& title, const plasticity::SurveyProgress& p) {
+    std::string text =
+        title + ": " + std::to_string(p.done) + " of " + std::to_string(p.total) + " orientations";
+    if (p.done > 0) text += ", about " + DurationText(p.Remaining()) + " left";
+    return text + " (Esc stops)";
+}
+
+// Runs the survey with its progress in the status bar and writes its text to `fileName`
+// in the current folder; a stopped survey writes nothing, so a file of an earlier run
+// stays whole.
+void RunSurveyToFile(TMainForm& form, const std::string& title, const char* fileName,
+                     const plasticity::OrientationGrid& grid,
+                     const std::function<std::string(const EulerAnglesRec&)>& line) {
+    form.StatusBar1.SetPanelText(1, "");
+    forms::StoppableCommand command(form.Ui());
+    const plasticity::SurveyOutcome outcome =
+        plasticity::RunOrientationSurvey(grid, line, [&](const plasticity::SurveyProgress& p) {
+            form.StatusBar1.SetPanelText(0, ProgressText(title, p));
+            return !command.StopRequested();
+        });
+    if (!outcome.complete) {
+        form.StatusBar1.SetPanelText(0, title + " stopped after " +
+                                            std::to_string(outcome.progress.done) + " of " +
+                                            std::to_string(outcome.progress.total) +
+                                            " orientations; " + fileName + " not written.");
+        return;
+    }
+    std::string error;
+    if (!files::ReplaceFileContents(fileName, outcome.text, error)) {
+        form.StatusBar1.SetPanelText(0, title + ": " + fileName + " not written.");
+        form.Ui().Error(title + ": the results were not written: " + error);
+        return;
+    }
+    form.StatusBar1.SetPanelText(0, std::string(fileName) + " written: " +
+                                        std::to_string(outcome.progress.total) + " orientations.");
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(outcome.progress.elapsed).count();
+    form.StatusBar1.SetPanelText(1, "computation time: " + std::to_string(ms) + " ms.");
+}
+
+} // namespace
+
 void TMainForm::BindToolsEvents() {
-    // handlers of the plasticity tools are bound here
+    SchmidtFactorBtn.OnClick = [this] { SchmidtFactorBtnClick(); };
+    TaylorFactorBtn.OnClick = [this] { TaylorFactorBtnClick(); };
+    Button5.OnClick = [this] { Button5Click(); };
+}
+
+// The grain's stress from the elastic state of the "DEC/Stress/Strain" tab (crystal and
+// aggregate constants, grain shape), so CalcInit reads that tab first.
+void TMainForm::SchmidtFactorBtnClick() {
+    CalcInit();
+    // The workers read a private copy of the four tensors they need.
+    auto elastic = std::make_unique<OrientationsRec>();
+    elastic->Lr = ORTN->Lr;
+    elastic->L = ORTN->L;
+    elastic->M = ORTN->M;
+    elastic->W = ORTN->W;
+    const plasticity::SlipModel model = plasticity::BccSlipModel();
+    RunSurveyToFile(*this, SchmidtFactorBtn.Caption(), plasticity::SchmidFactorFileName,
+                    plasticity::SchmidFactorGrid(), [&](const EulerAnglesRec& degrees) {
+                        return plasticity::SchmidFactorLine(*elastic, model, degrees);
+                    });
+}
+
+void TMainForm::TaylorFactorBtnClick() {
+    const plasticity::SlipModel model = plasticity::BccSlipModel();
+    RunSurveyToFile(*this, TaylorFactorBtn.Caption(), plasticity::TaylorFactorFileName,
+                    plasticity::TaylorFactorGrid(), [&](const EulerAnglesRec& degrees) {
+                        return plasticity::TaylorFactorLine(model, degrees);
+                    });
+}
+
+void TMainForm::Button5Click() {
+    const plasticity::SlipModel model = plasticity::BccSlipModel();
+    RunSurveyToFile(
+        *this, Button5.Caption(), plasticity::ElongationFileName, plasticity::ElongationGrid(),
+        [&](const EulerAnglesRec& degrees) { return plasticity::ElongationLine(model, degrees); });
 }
 
 } // namespace kelvara::mainform

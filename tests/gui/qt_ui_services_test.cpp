@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QMainWindow>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -73,6 +76,37 @@ TEST(QtUiServicesTest, RepaintRefreshesTheWidgets) {
     ui.SetRefresh([&] { ++refreshed; });
     ui.Repaint();
     EXPECT_EQ(refreshed, 1);
+}
+
+// During a stoppable command only the Stop button and Esc reach the window: another
+// button's click is swallowed, and the Stop button goes away at the end.
+TEST(QtUiServicesTest, StoppableCommandTakesOnlyStopAndEscape) {
+    QMainWindow window;
+    window.setStatusBar(new QStatusBar(&window));
+    auto* other = new QPushButton("Other", &window);
+    window.setCentralWidget(other);
+    int otherClicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+    window.show();
+    QtUiServices ui(&window);
+    {
+        forms::StoppableCommand command(ui);
+        ASSERT_NE(ui.StopButton(), nullptr);
+        EXPECT_FALSE(command.StopRequested());
+        QTest::mouseClick(other, Qt::LeftButton);
+        EXPECT_FALSE(command.StopRequested());
+        EXPECT_EQ(otherClicks, 0);
+        QTest::mouseClick(ui.StopButton(), Qt::LeftButton);
+        EXPECT_TRUE(command.StopRequested());
+    }
+    EXPECT_EQ(ui.StopButton(), nullptr);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(otherClicks, 1); // input flows again
+    {
+        forms::StoppableCommand command(ui);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(command.StopRequested());
+    }
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// The plasticity surveys: one rate-sensitive Taylor factor, the whole Taylor survey on
+// one thread and on every core, the Schmid factor and grain elongation surveys.
+#include <benchmark/benchmark.h>
+
+#include "core/angle_functions.hpp"
+#include "core/tensor_invert.hpp"
+#include "core/tensor_ops.hpp"
+#include "core/tensor_pack.hpp"
+#include "crystallography/euler_angles.hpp"
+#include "elasticity/eshelby.hpp"
+#include "plasticity/plasticity_surveys.hpp"
+#include "plasticity/relaxed_taylor_factor.hpp"
+
+using namespace kelvara;
+using namespace kelvara::plasticity;
+
+namespace {
+
+// Iron (231.4, 134.7, 116.4 GPa) in its Voigt average, spherical grains.
+OrientationsRec IronAggregate() {
+    FloatVec a;
+    a[1] = a[16] = a[21] = 231.4L;
+    a[4] = a[6] = a[18] = 134.7L;
+    a[7] = a[12] = a[19] = 116.4L;
+    OrientationsRec o;
+    o.Lr = o.L = core::ExpandCijkl(a);
+    core::IsotropicAverage(o.L);
+    o.M = o.L;
+    core::InvertTensor(o.M, 11);
+    o.W = elasticity::SphereEshelby(o.L);
+    core::InvertTensor(o.W, 11);
+    return o;
+}
+
+void RunSurvey(benchmark::State& state, const OrientationGrid& grid,
+               const std::function<std::string(const EulerAnglesRec&)>& line) {
+    SurveyOptions options;
+    options.threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        const SurveyOutcome out = RunOrientationSurvey(
+            grid, line, [](const SurveyProgress&) { return true; }, options);
+        benchmark::DoNotOptimize(out.text.data());
+    }
+    state.counters["orientations"] = static_cast<double>(grid.Size());
+}
+
+} // namespace
+
+// A general orientation (30, 40, 20 degrees): the sweep over s with its continuations.
+static void BM_RelaxedTaylorFactor(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    const Tensor2 g =
+        crystallography::EulerMatrix(core::DegToRad(30), core::DegToRad(40), core::DegToRad(20));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, TaylorExponentStep));
+}
+BENCHMARK(BM_RelaxedTaylorFactor)->Unit(benchmark::kMillisecond);
+
+// Argument: threads (0: one per core).
+static void BM_TaylorSurvey(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    RunSurvey(state, TaylorFactorGrid(),
+              [&](const EulerAnglesRec& d) { return TaylorFactorLine(model, d); });
+}
+BENCHMARK(BM_TaylorSurvey)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+static void BM_SchmidFactorSurvey(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    const OrientationsRec elastic = IronAggregate();
+    RunSurvey(state, SchmidFactorGrid(),
+              [&](const EulerAnglesRec& d) { return SchmidFactorLine(elastic, model, d); });
+}
+BENCHMARK(BM_SchmidFactorSurvey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_ElongationSurvey(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    RunSurvey(state, ElongationGrid(),
+              [&](const EulerAnglesRec& d) { return ElongationLine(model, d); });
+}
+BENCHMARK(BM_ElongationSurvey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
