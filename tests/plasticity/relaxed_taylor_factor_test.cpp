@@ -271,3 +271,22 @@ TEST(RelaxedTaylorFactor, IsTheSameWithTheLateralAxesExchanged) {
         EXPECT_NEAR(a.contraction, 1 - b.contraction, 1e-15L);
     }
 }
+
+// The adaptive double-precision continuation ends, after the extended-precision
+// iterations at the limit, at the stress of the plain continuation in steps of 0.1 in
+// extended precision: the solution is unique, so the path leaves no trace beyond the
+// last digits.
+TEST(RateSensitiveStress, AdaptiveContinuationAgreesWithFixedSteps) {
+    const SlipModel model = BccSlipModel();
+    testutil::RandomSource random(31);
+    for (int trial = 0; trial < 2; ++trial) {
+        const Tensor2 Dc =
+            RotateTensor2(random.Rotation(), ElongationRate(1, random.Uniform(0, 1)));
+        const Tensor2 fast = RateSensitiveStress(model, Dc, ExponentStep, Continuation::Adaptive);
+        const Tensor2 plain =
+            RateSensitiveStress(model, Dc, ExponentStep, Continuation::FixedSteps);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_NEAR(fast.v[k], plain.v[k], 1e-12L);
+        EXPECT_NEAR(TotalSlipRate(model, fast, 65) / TotalSlipRate(model, plain, 65), 1, 1e-12L);
+    }
+}
