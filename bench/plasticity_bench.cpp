@@ -47,14 +47,18 @@ void RunSurvey(benchmark::State& state, const OrientationGrid& grid,
 } // namespace
 
 // A general orientation (30, 40, 20 degrees): the sweep over s with its continuations.
+// Argument 0: the adaptive double-precision continuation; 1: the plain one in steps of
+// 0.1 in extended precision, for comparison.
 static void BM_RelaxedTaylorFactor(benchmark::State& state) {
     const SlipModel model = BccSlipModel();
     const Tensor2 g =
         crystallography::EulerMatrix(core::DegToRad(30), core::DegToRad(40), core::DegToRad(20));
+    const Continuation continuation =
+        state.range(0) == 0 ? Continuation::Adaptive : Continuation::FixedSteps;
     for (auto _ : state)
-        benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, TaylorExponentStep));
+        benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, TaylorExponentStep, continuation));
 }
-BENCHMARK(BM_RelaxedTaylorFactor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelaxedTaylorFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Argument: threads (0: one per core).
 static void BM_TaylorSurvey(benchmark::State& state) {
