@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "plasticity/elongation_step.hpp"
+#include "plasticity/vector_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::plasticity;
+using testutil::Cross;
+using testutil::Dot;
+using testutil::Unit;
 
 namespace {
 
@@ -14,21 +18,6 @@ Tensor2 Tension() {
     Tensor2 s;
     s(1, 1) = 1;
     return s;
-}
-
-Extended Dot(const Tensor1& a, const Tensor1& b) {
-    return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
-}
-
-Tensor1 Cross(const Tensor1& a, const Tensor1& b) {
-    return {{a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1)}};
-}
-
-Tensor1 Unit(Tensor1 v) {
-    const Extended n = std::sqrt(Dot(v, v));
-    for (auto& x : v.v)
-        x /= n;
-    return v;
 }
 
 // Orientation (sample to crystal) whose sample axis 1 lies along the crystal direction t.

@@ -7,21 +7,17 @@
 
 #include "core/random_tensors.hpp"
 #include "plasticity/slip_systems.hpp"
+#include "plasticity/vector_helpers.hpp"
 
 using namespace kelvara;
 using namespace kelvara::plasticity;
+using testutil::Cross;
+using testutil::Dot;
+using testutil::Unit;
 
 namespace {
 
 constexpr Extended Eps = 1e-17L; // a few units of the 64-bit mantissa
-
-Extended Dot(const Tensor1& a, const Tensor1& b) {
-    return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
-}
-
-Tensor1 Cross(const Tensor1& a, const Tensor1& b) {
-    return {{a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1)}};
-}
 
 // Whole-number multiples of a unit vector, sign fixed by its first nonzero component.
 std::tuple<int, int, int> Family(const Tensor1& v, Extended scale) {
