@@ -24,10 +24,9 @@ std::string DurationText(std::chrono::steady_clock::duration d) {
 }
 
 std::string ProgressText(const std::string& title, const plasticity::SurveyProgress& p) {
-    std::string text =
-        title + ": " + std::to_string(p.done) + " of " + std::to_string(p.total) + " orientations";
+    std::string text = title + ": " + std::to_string(p.done) + " of " + std::to_string(p.total);
     if (p.done > 0) text += ", about " + DurationText(p.Remaining()) + " left";
-    return text + " (Esc stops)";
+    return text;
 }
 
 // Runs the survey with its progress in the status bar and writes its text to `fileName`
@@ -36,18 +35,19 @@ std::string ProgressText(const std::string& title, const plasticity::SurveyProgr
 void RunSurveyToFile(TMainForm& form, const std::string& title, const char* fileName,
                      const plasticity::OrientationGrid& grid,
                      const std::function<std::string(const EulerAnglesRec&)>& line) {
-    form.StatusBar1.SetPanelText(1, "");
+    form.StatusBar1.SetPanelText(1, "Stop (or Esc) ends the survey without writing.");
     forms::StoppableCommand command(form.Ui());
     const plasticity::SurveyOutcome outcome =
         plasticity::RunOrientationSurvey(grid, line, [&](const plasticity::SurveyProgress& p) {
             form.StatusBar1.SetPanelText(0, ProgressText(title, p));
             return !command.StopRequested();
         });
+    form.StatusBar1.SetPanelText(1, "");
     if (!outcome.complete) {
         form.StatusBar1.SetPanelText(0, title + " stopped after " +
                                             std::to_string(outcome.progress.done) + " of " +
-                                            std::to_string(outcome.progress.total) +
-                                            " orientations; " + fileName + " not written.");
+                                            std::to_string(outcome.progress.total) + ".");
+        form.StatusBar1.SetPanelText(1, std::string(fileName) + " not written.");
         return;
     }
     std::string error;

@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <sstream>
 
@@ -263,6 +265,41 @@ TEST_F(KelvaraWindowTest, TheFitOfSingleCrystalConstantsShowsItsProgress) {
         QDir().mkpath(KELVARA_SCREENSHOT_DIR);
         window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_scfit.png");
     }
+}
+
+// A plasticity survey keeps the window painted, shows its progress in the status bar and
+// stops at a click on the Stop button, writing nothing.
+TEST_F(KelvaraWindowTest, APlasticitySurveyShowsItsProgressAndStops) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_); // the surveys write to the current folder
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
+    std::string during;
+    bool stopShown = false;
+    QTimer::singleShot(300, [&] {
+        auto* stop = window.findChild<QPushButton*>("StopButton");
+        stopShown = stop != nullptr && stop->isVisible();
+        during = form.StatusBar1.PanelText(0);
+        if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
+            QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+            window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_survey_progress.png");
+        }
+        if (stop != nullptr) QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("TaylorFactorBtn"), Qt::LeftButton);
+    EXPECT_TRUE(stopShown);
+    EXPECT_NE(during.find("Calc Taylor Factor: "), std::string::npos) << during;
+    EXPECT_NE(during.find(" of 6859"), std::string::npos) << during;
+    EXPECT_NE(form.StatusBar1.PanelText(0).find("stopped after"), std::string::npos);
+    EXPECT_EQ(window.findChild<QPushButton*>("StopButton"), nullptr);
+    EXPECT_FALSE(fs::exists(folder_ / "TaylorBCCsig11_111011.dat"));
+    fs::current_path(before);
 }
 
 } // namespace
