@@ -92,10 +92,10 @@ void IsotropicAverage(Tensor4& t) {
                                     (i == l && j == k ? c44 : 0);
 }
 
-Tensor2 StressFactors(const Tensor4& a, Extended psi, Extended phi) {
+StressFactorTensor StressFactors(const Tensor4& a, Extended psi, Extended phi) {
     const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
                            std::cos(psi)};
-    Tensor2 f;
+    StressFactorTensor f;
     for (int k = 0; k < 3; ++k)
         for (int l = 0; l < 3; ++l) {
             const Extended w = n[k] * n[l];

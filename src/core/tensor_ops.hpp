@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/declare.hpp"
+#include "core/stress_factors.hpp"
 
 namespace kelvara::core {
 
@@ -37,7 +38,7 @@ void IsotropicAverage(Tensor4& t);
 
 // Stress factors F_ij = sum_kl n_k n_l A_klij along n = (sin psi cos phi,
 // sin psi sin phi, cos psi) (radians); the strain along n is sum_ij F_ij sigma_ij.
-Tensor2 StressFactors(const Tensor4& a, Extended psi, Extended phi);
+StressFactorTensor StressFactors(const Tensor4& a, Extended psi, Extended phi);
 
 // 3x3 operations.
 Tensor2 MatMul3(const Tensor2& a, const Tensor2& b);

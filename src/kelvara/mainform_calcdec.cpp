@@ -240,15 +240,12 @@ void TMainForm::FijBtnClick() {
             // With texture the stress factors of the weighted mean; without, those of
             // the untextured DECs along the measurement direction (the crystal-frame
             // compliance belongs to the plane normal, not to this direction).
-            const Tensor2 F = useODF ? core::StressFactors(B, psi, phi)
-                                     : elasticity::UntexturedStressFactors(o.s1, o.s2, psi, phi);
-            // Coefficients of sig_11, sig_22, sig_33, sig_23, sig_13, sig_12: the shear
-            // factors count twice.
-            const Extended values[6] = {F(1, 1),     F(2, 2),     F(3, 3),
-                                        2 * F(2, 3), 2 * F(1, 3), 2 * F(1, 2)};
+            const core::StressFactorColumns F =
+                core::ToColumns(useODF ? core::StressFactors(B, psi, phi)
+                                       : elasticity::UntexturedStressFactors(o.s1, o.s2, psi, phi));
             for (int k = 0; k < 6; ++k)
                 StrainGrid.SetCells(out->F[k], r,
-                                    result.ok() ? FactorText(values[k]) : NotAvailableText);
+                                    result.ok() ? FactorText(F[k]) : NotAvailableText);
         } else {
             StrainGrid.SetCells(out->s1, r, result.ok() ? FactorText(o.s1) : NotAvailableText);
             StrainGrid.SetCells(out->s2, r, result.ok() ? FactorText(o.s2) : NotAvailableText);

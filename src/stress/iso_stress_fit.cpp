@@ -4,6 +4,7 @@
 
 #include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
+#include "elasticity/grain_compliance.hpp"
 
 namespace kelvara::stress {
 
@@ -57,20 +58,6 @@ StressFitError CheckDataset(const std::vector<StressMeasurement>& measurements, 
 }
 
 } // namespace
-
-Tensor2 IsoStressFactors(Extended S1, Extended S2, Extended phi, Extended psi) {
-    const Extended cphi = std::cos(phi), sphi = std::sin(phi);
-    const Extended cpsi = std::cos(psi), spsi = std::sin(psi);
-    const Extended sin2psi = spsi * spsi;
-    Tensor2 F;
-    F(1, 1) = S1 + S2 * cphi * cphi * sin2psi;
-    F(2, 2) = S1 + S2 * sphi * sphi * sin2psi;
-    F(3, 3) = S1 + S2 * cpsi * cpsi;
-    F(1, 2) = F(2, 1) = S2 * sin2psi * std::sin(2 * phi);
-    F(1, 3) = F(3, 1) = S2 * std::sin(2 * psi) * cphi;
-    F(2, 3) = F(3, 2) = S2 * std::sin(2 * psi) * sphi;
-    return F;
-}
 
 StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurements,
                                   const StressFitSettings& settings,
@@ -251,17 +238,16 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
             m.d0 = CellValue(row.d0);
             m.d0Sigma = CellValue(row.d0Sigma);
             if (sheet.useFij) {
-                std::array<Extended, 6> f{};
                 for (int i = 0; i < 6; ++i)
-                    f[i] = CellValue(row.F[i]);
-                m.F = StressFactorMatrix(f);
+                    m.F[i] = CellValue(row.F[i]);
                 m.eps0 = CellValue(row.eps0);
             } else {
                 ev.decsRead = true;
                 ev.lastS1 = CellValue(row.S1);
                 ev.lastS2 = CellValue(row.S2);
-                m.F = IsoStressFactors(ev.lastS1, ev.lastS2, core::DegToRad(CellValue(row.phi)),
-                                       core::DegToRad(CellValue(row.psi)));
+                m.F = core::ToColumns(elasticity::UntexturedStressFactors(
+                    ev.lastS1, ev.lastS2, core::DegToRad(CellValue(row.psi)),
+                    core::DegToRad(CellValue(row.phi))));
             }
             measurements.push_back(m);
         }

@@ -21,16 +21,12 @@ constexpr Extended StressOutputScale = 1.0e6L;
 // Labels of datasets are cut to this many characters.
 constexpr std::size_t DatasetLabelLength = 20;
 
-// Stress factors of an untextured polycrystal for the direction (phi, psi) in
-// radians from the diffraction elastic constants S1 and 1/2 S2.
-Tensor2 IsoStressFactors(Extended S1, Extended S2, Extended phi, Extended psi);
-
 // One measured spacing with its stress factors.
 struct StressMeasurement {
     int gridRow = 0;
     Extended d = 0, dSigma = 0;   // measured spacing and its uncertainty
     Extended d0 = 0, d0Sigma = 0; // stress-free spacing of the row and its uncertainty
-    Tensor2 F;                    // symmetric; F(2,3) etc. hold the shear coefficients
+    core::StressFactorColumns F;  // MPa^-1*10^-6
     Extended eps0 = 0;            // strain offset of the direction
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
+#include "elasticity/grain_compliance.hpp"
 #include "stress/iso_stress_fit.hpp"
 
 namespace kelvara::stress {
@@ -13,21 +14,21 @@ namespace {
 
 // Reads direction and stress factors of a row into the prediction's state; returns
 // the sum of the parse error codes met.
-int ReadRowFactors(const WorksheetRowTexts& row, bool useFij, Tensor2& F, StrainPrediction& out) {
+int ReadRowFactors(const WorksheetRowTexts& row, bool useFij, core::StressFactorColumns& F,
+                   StrainPrediction& out) {
     Extended phi = 0, psi = 0;
     int errors = ParseCellNumber(row.phi, phi) + ParseCellNumber(row.psi, psi);
     out.directionSet = true;
     out.direction.phi = core::DegToRad(phi);
     out.direction.psi = core::DegToRad(psi);
     if (useFij) {
-        std::array<Extended, 6> f{};
         for (int i = 0; i < 6; ++i)
-            errors += ParseCellNumber(row.F[i], f[i]);
-        F = StressFactorMatrix(f);
+            errors += ParseCellNumber(row.F[i], F[i]);
     } else {
         errors += ParseCellNumber(row.S1, out.lastS1) + ParseCellNumber(row.S2, out.lastS2);
         out.decsRead = true;
-        F = IsoStressFactors(out.lastS1, out.lastS2, out.direction.phi, out.direction.psi);
+        F = core::ToColumns(elasticity::UntexturedStressFactors(
+            out.lastS1, out.lastS2, out.direction.psi, out.direction.phi));
     }
     return errors;
 }
@@ -44,7 +45,7 @@ StrainPrediction PredictStrains(const WorksheetTexts& sheet,
     const auto& rows = sheet.rows;
     const int rowCount = static_cast<int>(rows.size());
     const WorksheetRowTexts blank{};
-    Tensor2 F;
+    core::StressFactorColumns F;
 
     // The block of measurements runs while the psi column holds numbers.
     int pending = settings.initialPendingErrors;
@@ -60,7 +61,7 @@ StrainPrediction PredictStrains(const WorksheetTexts& sheet,
     for (int j = 1; j < rowCount; ++j) {
         const WorksheetRowTexts& set = rows[j];
         if (IsBlankCell(set.setLabel)) break;
-        std::array<Extended, 6> stress{};
+        core::StressColumns stress{};
         for (int i = 0; i < 6; ++i)
             if (ParseCellNumber(set.stress[i], stress[i]) != 0) stress[i] = 0;
         Extended v;
@@ -74,9 +75,7 @@ StrainPrediction PredictStrains(const WorksheetTexts& sheet,
             pending = ReadRowFactors(row, sheet.useFij, F, out);
             if (pending == 0) {
                 // Stress factors in MPa^-1*10^-6, stresses in MPa.
-                const Extended strain =
-                    1.0e-6L * (F(1, 1) * stress[0] + F(2, 2) * stress[1] + F(3, 3) * stress[2] +
-                               F(2, 3) * stress[3] + F(1, 3) * stress[4] + F(1, 2) * stress[5]);
+                const Extended strain = 1.0e-6L * core::StrainOf(F, stress);
                 Extended d0 = 0;
                 if (ParseCellNumber(row.d0, d0) != 0) {
                     out.message = "Cannot calculate strain without d0!";

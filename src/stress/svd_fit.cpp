@@ -137,8 +137,8 @@ FitMatrix SvdCovariance(const FitMatrix& v, const FitVector& w) {
     return c;
 }
 
-std::array<Extended, 8> StressBasis(const Tensor2& F, Extended x) {
-    return {0, x * F(1, 1), x * F(2, 2), x * F(3, 3), x * F(2, 3), x * F(1, 3), x * F(1, 2), 1};
+std::array<Extended, 8> StressBasis(const core::StressFactorColumns& F, Extended x) {
+    return {0, x * F[0], x * F[1], x * F[2], x * F[3], x * F[4], x * F[5], 1};
 }
 
 void SetFitParameters(FitParameters& p, int ma, const std::array<bool, 8>& fixed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/declare.hpp"
+#include "core/stress_factors.hpp"
 
 namespace kelvara::stress {
 
@@ -48,11 +49,11 @@ FitMatrix SvdCovariance(const FitMatrix& v, const FitVector& w);
 
 // The seven basis functions of the stress model of one measurement:
 // x*F11, x*F22, x*F33, x*F23, x*F13, x*F12 and 1 (elements 1..7).
-std::array<Extended, 8> StressBasis(const Tensor2& F, Extended x);
+std::array<Extended, 8> StressBasis(const core::StressFactorColumns& F, Extended x);
 
 // One measurement as the fit sees it: model value sum_p a_p * StressBasis(F, x)_p.
 struct FitPoint {
-    Tensor2 F;
+    core::StressFactorColumns F;
     Extended x = 1, y = 0, sigma = 1;
 };
 

@@ -34,10 +34,6 @@ struct WorksheetTexts {
 // position (value then holds the leading numeric part, 0 when there is none).
 int ParseCellNumber(std::string_view cell, Extended& value);
 
-// The symmetric stress factor matrix of the six worksheet columns F11, F22, F33, F23,
-// F13, F12 (each shear entry holds the whole coefficient of its shear stress).
-Tensor2 StressFactorMatrix(const std::array<Extended, 6>& columns);
-
 // True when the cell holds nothing but blanks.
 bool IsBlankCell(std::string_view cell);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/tensor_pack.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "texture/average_grain_compliance.hpp"
 #include "texture/odf_test_support.hpp"
 
 using namespace kelvara;
@@ -156,6 +158,50 @@ TEST_F(CalcDec, TexturedRowsKeepTheBulkCompressibilityOfIron) {
         EXPECT_GT(Number(IntensityCol, r), 1.2 / 1.6 - 0.005) << r;
         EXPECT_LT(Number(IntensityCol, r), 1.6 / 1.2 + 0.005) << r;
     }
+}
+
+TEST_F(CalcDec, TexturedKroenerRowOfElongatedGrainsWritesTheStrainCoefficients) {
+    // Kroener (code 3) with grains elongated along c and a texture: the weighted mean B
+    // lacks the major symmetry, so the columns must come from the strain along n,
+    // sum_ijkl n_i n_j B_ijkl sigma_kl, with the whole coefficient of each shear
+    // stress. Summed here over all 81 terms for a few stress states and compared with
+    // the six cells (MPa^-1*10^-6 = 1000 x GPa^-1, rounded to 6 decimals).
+    FillRows({{"2 1 1 3 1 1 2", "30", "50"}});
+    UseTexture();
+    w_->FijBtn.UserClick();
+    OrientationsRec& o = *w_->ORTN;
+    const Extended psi = core::DegToRad(50), phi = core::DegToRad(30);
+    Tensor4 B;
+    ASSERT_TRUE(texture::InitElastConst(o, B, 3, psi, phi, o.IIntervls, true).ok());
+    const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
+                           std::cos(psi)};
+    constexpr int Pair[6][2] = {{1, 1}, {2, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}};
+    const Extended stresses[][6] = {
+        {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {1, -2, 3, 0.5, -0.7, 0.9}};
+    Extended worstOtherPair = 0;
+    for (const auto& sigma : stresses) {
+        Tensor2 s;
+        for (int k = 0; k < 6; ++k)
+            s(Pair[k][0], Pair[k][1]) = s(Pair[k][1], Pair[k][0]) = sigma[k];
+        Extended strain = 0, otherPair = 0;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                for (int k = 1; k <= 3; ++k)
+                    for (int l = 1; l <= 3; ++l) {
+                        strain += n[i - 1] * n[j - 1] * B(i, j, k, l) * s(k, l);
+                        otherPair += n[k - 1] * n[l - 1] * B(i, j, k, l) * s(i, j);
+                    }
+        Extended cells = 0, rounding = 0;
+        for (int k = 0; k < 6; ++k) {
+            cells += Number(F11Col + k, 1) * sigma[k];
+            rounding += 0.5e-6L * std::fabs(sigma[k]);
+        }
+        EXPECT_NEAR(cells, 1000 * strain, rounding * 1.001L);
+        worstOtherPair = std::max(worstOtherPair, std::fabs(1000 * (otherPair - strain)));
+    }
+    // The mean really lacks the major symmetry: contracting the other pair of B with n
+    // would give other cells by far more than their rounding.
+    EXPECT_GT(worstOtherPair, 1e-3L);
 }
 
 TEST_F(CalcDec, RowsLeaveTheirDirectionReflectionAndShapeInTheRecord) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <regex>
 
+#include "elasticity/grain_compliance.hpp"
 #include "least_squares_reference.hpp"
 #include "stress_test_data.hpp"
 
@@ -32,24 +33,20 @@ bool IsFixed(const StressFitSettings& s, int p) {
 
 } // namespace
 
-// The closed form of an untextured polycrystal: F_ij = S1 delta_ij + 1/2 S2 n_i n_j with
-// the whole shear coefficient 2 F_ij in the off-diagonal places, so F : sigma summed
-// over six components is the lattice strain of the direction.
-TEST(IsoStressFactors, MatchClosedFormOfUntexturedPolycrystal) {
+// The DEC layout's stress factors are the worksheet columns of the untextured
+// polycrystal, F_ij = S1 delta_ij + 1/2 S2 n_i n_j, with the whole shear coefficient
+// 2 F_ij in the shear columns, so the columns times the six stresses are the lattice
+// strain of the direction.
+TEST(DecLayoutStressFactors, MatchClosedFormOfUntexturedPolycrystal) {
     for (const auto& dir : Directions()) {
         SCOPED_TRACE(std::to_string(double(dir[0])) + " " + std::to_string(double(dir[1])));
-        const Tensor2 F = IsoStressFactors(S1Fe, S2Fe, dir[0] * Pi / 180, dir[1] * Pi / 180);
+        const core::StressFactorColumns F = core::ToColumns(
+            elasticity::UntexturedStressFactors(S1Fe, S2Fe, dir[1] * Pi / 180, dir[0] * Pi / 180));
         const auto cols = IsoFColumns(dir[0], dir[1]);
-        const Extended got[6] = {F(1, 1), F(2, 2), F(3, 3), F(2, 3), F(1, 3), F(1, 2)};
         for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(got[i], cols[i], 1e-17L);
-        EXPECT_EQ(F(3, 2), F(2, 3));
-        EXPECT_EQ(F(3, 1), F(1, 3));
-        EXPECT_EQ(F(2, 1), F(1, 2));
-        Extended strain = 0;
-        for (int i = 0; i < 6; ++i)
-            strain += 1e-6L * got[i] * GeneralStress[i];
-        EXPECT_NEAR(strain, IsoStrain(dir[0], dir[1], GeneralStress), 1e-20L);
+            EXPECT_NEAR(F[i], cols[i], 1e-17L);
+        EXPECT_NEAR(1e-6L * core::StrainOf(F, GeneralStress),
+                    IsoStrain(dir[0], dir[1], GeneralStress), 1e-20L);
     }
 }
 

@@ -93,12 +93,8 @@ TEST(SvdFit, FixedParametersMoveToTheDataSide) {
     std::vector<FitPoint> points;
     for (int i = 0; i < 25; ++i) {
         FitPoint p;
-        p.F(1, 1) = u(rng);
-        p.F(2, 2) = u(rng);
-        p.F(3, 3) = u(rng);
-        p.F(2, 3) = p.F(3, 2) = u(rng);
-        p.F(1, 3) = p.F(3, 1) = u(rng);
-        p.F(1, 2) = p.F(2, 1) = u(rng);
+        for (int k = 0; k < 6; ++k)
+            p.F[k] = u(rng);
         p.x = 0.5 + (i % 3);
         p.y = u(rng);
         p.sigma = 0.1 + 0.01 * i;
@@ -151,9 +147,9 @@ TEST(SvdFit, SingularProblemGivesMinimumNormSolution) {
     std::vector<FitPoint> points;
     for (int i = 0; i < 10; ++i) {
         FitPoint p;
-        p.F(1, 1) = p.F(2, 2) = 1 + 0.1L * i; // basis 1 and 2 equal
-        p.F(3, 3) = (i % 4) - 1.5L;
-        p.y = 4 * p.F(1, 1) - 2 * p.F(3, 3);
+        p.F[0] = p.F[1] = 1 + 0.1L * i; // basis 1 and 2 equal
+        p.F[2] = (i % 4) - 1.5L;
+        p.y = 4 * p.F[0] - 2 * p.F[2];
         points.push_back(p);
     }
     FitParameters par;
