@@ -16,20 +16,8 @@ using core::TensorAddScaled;
 using core::TensorContract;
 
 bool HasGrainCompliance(Integer code) {
-    switch (code) {
-    case model::Voigt:
-    case model::ModifiedVoigt:
-    case model::Reuss:
-    case model::Kroener:
-    case model::InverseKroener:
-    case model::Hill:
-    case model::KroenerVariantA:
-    case model::KroenerVariantB:
-    case model::RotatedAggregate:
-        return true;
-    default:
-        return false;
-    }
+    const InteractionModel* m = FindModel(code);
+    return m != nullptr && m->texturedDEC;
 }
 
 std::string TexturedModelNotAvailableMessage(Integer code) {

@@ -58,7 +58,9 @@ MacroConstResult KroenerSolution(const OrientationsRec& ortn, FloatVec& v) {
 
 MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer modelCode) {
     ortn.Lr = core::ExpandCijkl(v);
-    if (modelCode == model::Reuss) {
+    const InteractionModel* row = FindModel(modelCode);
+    const AggregateRule rule = row != nullptr ? row->isotropic : AggregateRule::SelfConsistent;
+    if (rule == AggregateRule::Reuss) {
         Tensor4 t = ortn.Lr;
         core::InvertTensor(t, ortn.Cryst.SYS);
         core::IsotropicAverage(t);
@@ -66,7 +68,7 @@ MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer mode
         v = core::PackCijkl(t);
         return {};
     }
-    if (modelCode == model::Voigt || modelCode == model::ModifiedVoigt) {
+    if (rule == AggregateRule::Voigt) {
         Tensor4 t = ortn.Lr;
         core::IsotropicAverage(t);
         v = core::PackCijkl(t);
