@@ -11,6 +11,7 @@
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "crystallography/euler_angles.hpp"
+#include "texture/cubic_tensors.hpp"
 #include "texture/grain_averages.hpp"
 #include "texture/odf_test_support.hpp"
 #include "texture/random_orientation_set.hpp"
@@ -19,40 +20,18 @@
 namespace kelvara::texture {
 namespace {
 
+using testing::Cubic;
+using testing::CubicAnisotropy;
 using testing::CubicOrthoODF;
 using testing::FillBox;
+using testing::Isotropic;
+using testing::IsotropicMean;
+using testing::MaxDifference;
 
 constexpr int Triclinic = 10; // no symmetrisation: every component is compared
 
 std::string SetPath(int n) {
     return (std::filesystem::path(KELVARA_RANDOM_SETS) / RandomOrientationFileName(n)).string();
-}
-
-// The isotropic tensor c12 d_ij d_kl + c44 (d_ik d_jl + d_il d_jk) (tensor components).
-Tensor4 Isotropic(Extended c12, Extended c44) {
-    Tensor4 t;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 1; k <= 3; ++k)
-                for (int l = 1; l <= 3; ++l)
-                    t(i, j, k, l) = (i == j && k == l ? c12 : 0) + (i == k && j == l ? c44 : 0) +
-                                    (i == l && j == k ? c44 : 0);
-    return t;
-}
-
-// The cubic tensor with C1111 = c11, C1122 = c12, C1212 = c44 in the crystal axes.
-Tensor4 Cubic(Extended c11, Extended c12, Extended c44) {
-    Tensor4 t = Isotropic(c12, c44);
-    for (int i = 1; i <= 3; ++i)
-        t(i, i, i, i) = c11;
-    return t;
-}
-
-Extended MaxDifference(const Tensor4& a, const Tensor4& b) {
-    Extended d = 0;
-    for (std::size_t c = 0; c < a.v.size(); ++c)
-        d = std::max(d, std::fabs(a.v[c] - b.v[c]));
-    return d;
 }
 
 // Copper, C11, C12, C44 in GPa (any cubic crystal serves; these are anisotropic).
@@ -67,22 +46,12 @@ OrientationsRec CopperRecord() {
     return r;
 }
 
-// Closed forms of the isotropic averages of a cubic crystal (tensor components):
-// the mean of C'_ijkl over SO(3) is lambda d_ij d_kl + mu (d_ik d_jl + d_il d_jk) with
-// mu = C44 + A / 5, lambda = C12 - A / 5, where A = C11 - C12 - 2 C44 is the
-// anisotropy of the term A sum_m a_im a_jm a_km a_lm; the same for the compliance.
-Tensor4 IsotropicMean(const Tensor4& cubic) {
-    const Extended a = cubic(1, 1, 1, 1) - cubic(1, 1, 2, 2) - 2 * cubic(1, 2, 1, 2);
-    return Isotropic(cubic(1, 1, 2, 2) - a / 5, cubic(1, 2, 1, 2) + a / 5);
-}
-
 // Each component of the rotated tensor differs from its mean by A times a number in
 // [-1, 1] (sum_m |a_im a_jm a_km a_lm| <= 1), so its spread over the grains is at most
 // |A|; a mean of n independent uniform grains lies within 5 |A| / sqrt(n) but for odds
 // far below one in a million.
 Extended SamplingBound(const Tensor4& cubic, int n) {
-    const Extended a = cubic(1, 1, 1, 1) - cubic(1, 1, 2, 2) - 2 * cubic(1, 2, 1, 2);
-    return 5 * std::fabs(a) / std::sqrt(Extended(n));
+    return 5 * std::fabs(CubicAnisotropy(cubic)) / std::sqrt(Extended(n));
 }
 
 class RandomSetTest : public ::testing::TestWithParam<int> {};
