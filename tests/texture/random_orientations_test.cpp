@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSet{"Short", "h\nh\nh\nh\n1 2 3 1\n", 2, "holds 1 orientations, 2"},
                       BadSet{"NotAList", "h\nh\nh\nh\n1 2 x 1\n", 1, "four numbers"},
                       BadSet{"NoCount", "h\nh\nh\nh\n1 2 3 1\n", 0, "at least 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadSet>& p) { return std::string(p.param.name); });
 
 TEST(GrainAveragesTest, OneGrainGivesItsRotatedStiffness) {
     OrientationsRec r = CopperRecord();
