@@ -74,11 +74,12 @@ std::vector<EulerAnglesRec> RandomOrientationSet(int n) {
 }
 
 std::string RandomOrientationSetText(int n) {
-    std::string text = "Random orientations, uniform on SO(3): " + std::to_string(n) +
-                       " grains\n"
-                       "Bunge Euler angles in degrees and weight\n"
-                       "phi1       PHI        phi2       weight\n"
-                       "\n";
+    // Line 4 names the angle convention (B: Bunge) and the grain count, as grain lists do.
+    std::string text = "Random orientations, uniform on SO(3)\n"
+                       "phi1, PHI, phi2 in degrees and weight\n"
+                       "made by the program's own generator\n"
+                       "B " +
+                       std::to_string(n) + "\n";
     for (const EulerAnglesRec& e : RandomOrientationSet(n))
         text += GrainLine(e);
     return text;
