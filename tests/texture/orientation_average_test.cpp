@@ -73,7 +73,9 @@ TEST_P(UntexturedAverageTest, VoigtAndReussAreTheIsotropicAverages) {
     EXPECT_LT(testing::MaxDifference(reuss, testing::IsotropicMean(r.Mr)), bound(r.Mr));
     // The partners of the listed components take their values exactly.
     EXPECT_EQ(voigt(2, 2, 2, 2), cls == Triclinic ? voigt(2, 2, 2, 2) : voigt(1, 1, 1, 1));
-    if (cls == Hexagonal) EXPECT_EQ(voigt(2, 3, 2, 3), voigt(1, 3, 1, 3));
+    if (cls == Hexagonal) {
+        EXPECT_EQ(voigt(2, 3, 2, 3), voigt(1, 3, 1, 3));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, UntexturedAverageTest,
