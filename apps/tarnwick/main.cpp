@@ -11,6 +11,7 @@
 #include "forms/batch_ui_services.hpp"
 #include "forms/script_runner.hpp"
 #include "gui/display_check.hpp"
+#include "gui/picture_renderer.hpp"
 #include "gui/tarnwick_window.hpp"
 #include "tarnwick/pf_mainform.hpp"
 #include "tarnwick/tarnwick_script.hpp"
@@ -19,6 +20,9 @@ namespace {
 
 int RunBatch(const std::string& script, const std::vector<std::string>& files) {
     kelvara::forms::BatchUiServices ui(std::cout);
+    // Pictures are rendered by Qt, on its offscreen platform when there is no display.
+    kelvara::gui::QtPictureRenderer pictures;
+    ui.SetPictureRenderer(&pictures);
     kelvara::tarnwick::TPFMainForm form(ui, files);
     kelvara::forms::ScriptRunner runner(form, ui, std::cout, std::cerr);
     kelvara::tarnwick::AddTarnwickCommands(runner, form);

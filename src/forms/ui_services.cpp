@@ -1,5 +1,7 @@
 #include "forms/ui_services.hpp"
 
+#include "files/replace_file.hpp"
+
 #include <cctype>
 
 namespace kelvara::forms {
@@ -62,6 +64,35 @@ Answer UiServices::AskYesNoNoToAll(const std::string& text, Answer defaultButton
 
 Answer UiServices::AskOkCancel(MessageKind kind, const std::string& text, Answer defaultButton) {
     return Ask(kind, text, {Answer::Ok, Answer::Cancel}, defaultButton);
+}
+
+namespace {
+
+bool IsSvgPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".svg";
+}
+
+} // namespace
+
+std::string UiServices::WritePicture(const Picture& picture, const std::string& path) {
+    if (!renderer_) return "Cannot write " + path + ": this program has no picture renderer.";
+    const std::string content = IsSvgPath(path) ? renderer_->Svg(picture) : renderer_->Png(picture);
+    if (content.empty()) return "Cannot write " + path + ": the picture could not be rendered.";
+    std::string error;
+    if (!files::ReplaceFileContents(path, content, error)) return error;
+    return {};
+}
+
+bool UiServices::CopyPicture(const Picture& picture) {
+    if (!renderer_) return false;
+    const std::string png = renderer_->Png(picture);
+    SetClipboardPicture(renderer_->Svg(picture),
+                        std::vector<unsigned char>(png.begin(), png.end()));
+    return true;
 }
 
 } // namespace kelvara::forms

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/picture.hpp"
+
 namespace kelvara::forms {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
@@ -89,6 +91,16 @@ public:
     }
     virtual void EndStoppable() {}
 
+    // Pictures: the renderer is set by the program (the Qt layer); without one,
+    // writing or copying a picture says so.
+    void SetPictureRenderer(PictureRenderer* renderer) { renderer_ = renderer; }
+    PictureRenderer* Renderer() const { return renderer_; }
+    // Writes the picture as PNG, or SVG for a path ending in ".svg" (any case), through
+    // a replacing write. Returns an empty text or why nothing was written.
+    std::string WritePicture(const Picture& picture, const std::string& path);
+    // Puts the picture on the clipboard as SVG and PNG; false without a renderer.
+    bool CopyPicture(const Picture& picture);
+
     // The usual boxes.
     void Inform(const std::string& text) { ShowMessage(MessageKind::Information, text); }
     void Warn(const std::string& text) { ShowMessage(MessageKind::Warning, text); }
@@ -100,6 +112,9 @@ public:
     // A box of the given kind with OK and Cancel; OK is the default button.
     Answer AskOkCancel(MessageKind kind, const std::string& text,
                        Answer defaultButton = Answer::Ok);
+
+private:
+    PictureRenderer* renderer_ = nullptr;
 };
 
 // BeginStoppable for its lifetime, EndStoppable however the command ends.

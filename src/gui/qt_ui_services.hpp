@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "forms/ui_services.hpp"
+#include "gui/picture_renderer.hpp"
 
 class QWidget;
 
@@ -23,7 +24,9 @@ forms::Answer AnswerOf(QMessageBox::StandardButton button);
 
 class QtUiServices : public forms::UiServices {
 public:
-    explicit QtUiServices(QWidget* window = nullptr) : window_(window) {}
+    explicit QtUiServices(QWidget* window = nullptr) : window_(window) {
+        SetPictureRenderer(&pictures_);
+    }
 
     // The window over which boxes and choosers are shown.
     void SetWindow(QWidget* window) { window_ = window; }
@@ -57,6 +60,7 @@ public:
     QPushButton* StopButton() const { return stopButton_; }
 
 private:
+    QtPictureRenderer pictures_;
     QWidget* window_;
     std::function<void()> refresh_;
     bool stopRequested_ = false;

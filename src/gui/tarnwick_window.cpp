@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "gui/picture_renderer.hpp"
 
 namespace kelvara::gui {
 
@@ -112,7 +115,21 @@ TarnwickWindow::TarnwickWindow(const std::vector<std::string>& args) : ui_(this)
     paintWidget_ = dynamic_cast<PaintBoxWidget*>(W("PaintBox2"));
     canvas_ = std::make_unique<QImageCanvas>(palette().color(QPalette::Window));
     form_->AttachCanvas(canvas_.get());
-    paintWidget_->PaintHandler = [this](QPainter& p) { p.drawImage(0, 0, canvas_->Image()); };
+    // The figure is drawn from the window logic's picture at the widget's size, so
+    // that it scales smoothly; the rubber band of a Ctrl-drag goes on top.
+    paintWidget_->PaintHandler = [this](QPainter& p) {
+        RenderPicture(p, form_->CurrentPicture());
+        if (form_->Drawing) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(QPoint(form_->Origin.X, form_->Origin.Y),
+                             QPoint(form_->MovePt.X, form_->MovePt.Y))
+                           .normalized());
+        }
+    };
+    paintWidget_->setMouseTracking(true);
+    setStatusBar(binding_->WidgetAs<QStatusBar>("StatusBar1"));
     paintWidget_->installEventFilter(this);
     ArrangeWidgets(root);
     resize(tarnwick::TPFMainForm::DefaultWidth + 120, tarnwick::TPFMainForm::DefaultHeight + 80);
@@ -147,6 +164,8 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     auto* side = new QVBoxLayout(W("SidePanel"));
     side->setContentsMargins(6, 6, 6, 6);
     side->setSpacing(6);
+    side->addWidget(W("FileLabel"));
+    side->addWidget(W("FileBox"));
     side->addWidget(W("PoleFigureLabel"));
     side->addWidget(W("PoleFigureBox"));
     auto* settings = new QGridLayout;
@@ -208,6 +227,12 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     combine->addWidget(W("MisAngLabel"), 1, 0, 1, 2);
     combine->addWidget(W("MisAngEdit"), 2, 0, 1, 2);
     side->addWidget(W("Panel1"));
+    side->addWidget(W("ScaleLabel"));
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(W("ScaleBox"), 1);
+    W("ScaleRangeEdit")->setMaximumWidth(64);
+    scale->addWidget(W("ScaleRangeEdit"));
+    side->addLayout(scale);
     side->addStretch(1);
     W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 44);
 

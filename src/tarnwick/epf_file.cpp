@@ -9,6 +9,7 @@
 #include "core/number_parse.hpp"
 #include "core/text_lines.hpp"
 #include "tarnwick/file_access.hpp"
+#include "tarnwick/pf_mean.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -22,6 +23,7 @@ constexpr int LinesPerRing = 4;
 constexpr std::size_t LongestRingLine = 1 + 19 * FieldWidth;
 // Largest magnitude a 4-character field holds.
 constexpr Extended LargestFieldValue = 9999;
+constexpr Extended SmallestFieldValue = -999;
 // Pole figure files are a few tens of kilobytes; anything beyond this is not one.
 constexpr std::size_t LargestFile = 16u << 20;
 
@@ -150,8 +152,13 @@ EPFContents ParseEPFText(std::string_view text, const std::string& fileName) {
             result.Error = "Cannot read " + where + ": " + why + ".";
             return result;
         }
+        pf.Lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first - 2),
+                        lines.begin() + static_cast<std::ptrdiff_t>(pos));
         result.PoleFigures.push_back(std::move(pf));
     }
+    const std::size_t firstEnd = text.find('\n');
+    if (firstEnd != std::string_view::npos && firstEnd > 0 && text[firstEnd - 1] == '\r')
+        result.LineEnd = "\r\n";
     if (result.PoleFigures.empty())
         result.Error = "Cannot read " + fileName + ": it holds no pole figure.";
     return result;
@@ -198,46 +205,96 @@ std::string PoleFigureTarget(const std::string& fileName) {
     return fileName;
 }
 
-std::string WritePoleFigureFile(const std::string& fileName, const std::string& title,
-                                const RawArray& RawPF, int count) {
-    const std::string target = PoleFigureTarget(fileName);
-    if (static_cast<int>(RawPF.size()) < RawPFSlots)
-        return "Cannot write " + target + ": there is no pole figure to write.";
-    count = std::clamp(count, 1, RawPFCount);
-    Extended sum = 0;
-    int iMax = 1, iMin = 1;
-    for (int i = 1; i <= count; ++i) {
-        sum += RawPF[i];
-        if (RawPF[i] > RawPF[iMax]) iMax = i;
-        if (RawPF[i] < RawPF[iMin]) iMin = i;
-    }
-    const Extended mean = sum / count;
-    const Extended R = mean != 0 ? RawPF[iMax] / mean : 0;
-    // Negative intensities (background over-corrected) are lifted so that the
-    // smallest written value is 0; the data in memory keep their values.
-    const Extended shift = RawPF[iMin] < 0 ? -RawPF[iMin] : 0;
+std::string TitleWithMax(const std::string& title, const RawArray& RawPF) {
+    std::string stem = title;
+    if (const auto at = stem.rfind(" max=");
+        at != std::string::npos && TrimRight(stem).ends_with(" m.r.d"))
+        stem.erase(at);
+    const Extended mean = PoleFigureMean(RawPF);
+    const Extended largest = *std::max_element(RawPF.begin() + 1, RawPF.begin() + RawPFCount + 1);
+    const Extended R = mean != 0 ? largest / mean : 0;
+    return stem + " max=" + core::FloatToStrF(R, core::FloatFormat::Fixed, 6, 3) + " m.r.d";
+}
 
-    std::string out = title + " max=" + core::FloatToStrF(R, core::FloatFormat::Fixed, 6, 3) +
-                      " m.r.d\n" + std::string(PoleFigureHeader) + "\n";
+namespace {
+
+// The lines of one figure in the full layout; `error` says why it cannot be written.
+std::vector<std::string> FigureLines(const std::string& title, const std::string& header,
+                                     const RawArray& RawPF, std::string& error) {
+    std::vector<std::string> out{TitleWithMax(title, RawPF), header};
     // RawPF holds the file's own numbers (multiples of random times 100), so they are
-    // written as they stand: a file read and written back keeps every value.
+    // written as they stand: a file read and written back keeps every value, negative
+    // ones (background over-corrected) included.
     for (int i = 1; i <= RawRings; ++i) {
         const int ring = RawRings - i; // file ring 1 is the centre, Y = 90
         for (int j = 1; j <= LinesPerRing; ++j) {
-            out += ' ';
+            std::string line = " ";
             for (int k = 1; k <= FieldsPerLine; ++k) {
-                const Extended v = RawPF[RawIndex(ring, FieldsPerLine * (j - 1) + k)] + shift;
-                const long long written = std::llround(v);
-                if (written > LargestFieldValue)
-                    return "Cannot write " + target + ": the value " + std::to_string(written) +
-                           " does not fit the 4-character field of the file (largest 9999).";
-                out += core::FormatIntWidth(written, FieldWidth);
+                const long long written =
+                    std::llround(RawPF[RawIndex(ring, FieldsPerLine * (j - 1) + k)]);
+                if (written > LargestFieldValue || written < SmallestFieldValue) {
+                    error = "the value " + std::to_string(written) +
+                            " does not fit the 4-character field of the file (-999 to 9999)";
+                    return {};
+                }
+                line += core::FormatIntWidth(written, FieldWidth);
             }
-            out += '\n';
+            out.push_back(std::move(line));
         }
     }
-    out += '\n';
-    return WriteWholeFile(target, out);
+    return out;
+}
+
+std::string JoinFigures(const std::vector<std::vector<std::string>>& figures,
+                        const std::string& lineEnd) {
+    std::string out;
+    for (const auto& figure : figures) {
+        for (const std::string& line : figure)
+            out += line + lineEnd;
+        out += lineEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string WritePoleFigureFile(const std::string& fileName, const std::string& title,
+                                const RawArray& RawPF, const std::string& header) {
+    const std::string target = PoleFigureTarget(fileName);
+    if (static_cast<int>(RawPF.size()) < RawPFSlots)
+        return "Cannot write " + target + ": there is no pole figure to write.";
+    std::string error;
+    const auto lines = FigureLines(title, header, RawPF, error);
+    if (!error.empty()) return "Cannot write " + target + ": " + error + ".";
+    return WriteWholeFile(target, JoinFigures({lines}, "\n"));
+}
+
+std::string WritePoleFigureInto(const std::string& fileName, const EPFContents& source, int index,
+                                const std::string& title, const RawArray& RawPF) {
+    const std::string target = PoleFigureTarget(fileName);
+    const int total = static_cast<int>(source.PoleFigures.size());
+    if (index < 1 || index > total || static_cast<int>(RawPF.size()) < RawPFSlots)
+        return "Cannot write " + target + ": there is no pole figure " + std::to_string(index) +
+               " to replace.";
+    std::vector<std::vector<std::string>> figures;
+    for (int k = 1; k <= total; ++k) {
+        const EPFPoleFigure& pf = source.PoleFigures[k - 1];
+        if (k != index) {
+            figures.push_back(pf.Lines);
+            continue;
+        }
+        std::string error;
+        figures.push_back(FigureLines(title, pf.Header, RawPF, error));
+        if (!error.empty()) return "Cannot write " + target + ": " + error + ".";
+    }
+    return WriteWholeFile(target, JoinFigures(figures, source.LineEnd));
+}
+
+std::string HeaderReflection(const std::string& header) {
+    std::string hkl;
+    for (char c : header.substr(0, std::min<std::size_t>(header.size(), 5)))
+        if (c != ' ' && c != '(' && c != ')') hkl += c;
+    return hkl;
 }
 
 } // namespace kelvara::tarnwick

@@ -19,20 +19,28 @@ namespace kelvara::tarnwick {
 inline constexpr std::string_view PoleFigureHeader =
     " 100   5.0 90.0  5.0360.0 1 1 1 2 3  100    0";
 
-// One pole figure of a file: its title and header lines and the values laid out as
-// RawPF (indices 1..1387, the 73rd point of each ring repeating the first).
+// One pole figure of a file: its title and header lines, the values laid out as
+// RawPF (indices 1..1387, the 73rd point of each ring repeating the first), and its
+// lines as they stand in the file (title, header, 76 ring lines, without line ends),
+// so that a figure the user did not change is written back field for field.
 struct EPFPoleFigure {
     std::string Title;
     std::string Header;
     RawArray Values;
+    std::vector<std::string> Lines;
 };
 
 // A parsed file: its pole figures, or an error message naming the file.
 struct EPFContents {
     std::vector<EPFPoleFigure> PoleFigures;
-    std::string Error; // empty when the file was read
+    std::string LineEnd = "\n"; // "\r\n" when the file's first line ends so
+    std::string Error;          // empty when the file was read
     bool Ok() const { return Error.empty(); }
 };
+
+// The reflection of a pole figure as its header states it (columns 1 to 5 without
+// blanks and brackets: "110" for "(110)" or " 110 "); empty when the header has none.
+std::string HeaderReflection(const std::string& header);
 
 // Parses the text of a pole figure file (LF or CRLF line ends, with or without a
 // final line end). `fileName` is only used in messages.
@@ -63,12 +71,25 @@ void StorePoleFigure(const EPFPoleFigure& pf, PlotterData& data, Extended rho);
 EPFReadResult ReadEPFFile(const std::string& fileName, PlotterData& data, Extended rho,
                           int index = 1);
 
-// Writes values 1..count of RawPF in the full layout: title + " max=" R " m.r.d",
-// the constant header, 19 rings from the centre outwards, a final empty line. ".epf"
-// is appended to a name without extension. Returns an empty text, or why nothing was
-// written (the file on disk is then unchanged).
+// The title line written for a figure: `title` without the " max=... m.r.d" an
+// earlier write appended, then " max=" R " m.r.d" with R the largest value over the
+// area-weighted mean (PoleFigureMean), 3 decimals.
+std::string TitleWithMax(const std::string& title, const RawArray& RawPF);
+
+// Writes RawPF in the full layout: TitleWithMax, the header (the source's, so that the
+// reflection and the scale stay), 19 rings from the centre outwards, each value as it
+// is stored (negative ones too), a final empty line. ".epf" is appended to a name
+// without extension. Returns an empty text, or why nothing was written (the file on
+// disk is then unchanged).
 std::string WritePoleFigureFile(const std::string& fileName, const std::string& title,
-                                const RawArray& RawPF, int count = RawPFCount);
+                                const RawArray& RawPF,
+                                const std::string& header = std::string(PoleFigureHeader));
+
+// Writes every pole figure of `source` (read from that file), figure `index`
+// (1-based) replaced by `title`/RawPF under its own header; the other figures keep
+// their lines as read. The source's line ends are kept.
+std::string WritePoleFigureInto(const std::string& fileName, const EPFContents& source, int index,
+                                const std::string& title, const RawArray& RawPF);
 
 // The name WritePoleFigureFile writes to.
 std::string PoleFigureTarget(const std::string& fileName);

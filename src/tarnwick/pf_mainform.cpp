@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "core/number_parse.hpp"
+#include "tarnwick/pf_picture.hpp"
 #include "tarnwick/plot_drawing.hpp"
 #include "tarnwick/plot_update.hpp"
-#include "tarnwick/svg_canvas.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -30,7 +30,9 @@ TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& 
       SaveButton(TopBar, "SaveButton"), ReloadButton(TopBar, "ReloadButton"),
       PaintBox2(*this, "PaintBox2"), PopupMenu1(*this, "PopupMenu1"),
       Copytoclipboard1(PopupMenu1, "Copytoclipboard1", "Copy to clipboard"),
-      FullView1(PopupMenu1, "FullView1", "Full view"), SidePanel(*this, "SidePanel"),
+      FullView1(PopupMenu1, "FullView1", "Full view"),
+      SavePicture1(PopupMenu1, "SavePicture1", "Save picture..."), SidePanel(*this, "SidePanel"),
+      FileLabel(SidePanel, "FileLabel", "File"), FileBox(SidePanel, "FileBox"),
       PoleFigureLabel(SidePanel, "PoleFigureLabel", "Pole figure"),
       PoleFigureBox(SidePanel, "PoleFigureBox"),
       PlotResLabel(SidePanel, "PlotResLabel", "Plot resolution (deg)"),
@@ -54,8 +56,11 @@ TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& 
       MisAngLabel(Panel1, "MisAngLabel", "Misorient. relative to"),
       MisAngEdit(Panel1, "MisAngEdit"), AddBtn(Panel1, "AddBtn", "Add"),
       SubtractBtn(Panel1, "SubtractBtn", "Subtract"),
+      ScaleLabel(SidePanel, "ScaleLabel", "Colour scale (m.r.d.)"), ScaleBox(SidePanel, "ScaleBox"),
+      ScaleRangeEdit(SidePanel, "ScaleRangeEdit"), StatusBar1(*this, "StatusBar1"),
       OpenDialog1(*this, forms::FileDialog::Kind::Open),
       SaveDialog1(*this, forms::FileDialog::Kind::Save),
+      PictureDialog(*this, forms::FileDialog::Kind::Save),
       ownCanvas_(std::make_unique<RasterCanvas>(0, 0, WindowBackground)) {
     CreateControls();
     ConnectEvents();
@@ -77,6 +82,9 @@ void TPFMainForm::CreateControls() {
     PaintBox2.SetPopupMenu(&PopupMenu1);
     FullView1.SetHint("Show the whole pole figure again after a Ctrl-drag zoom");
 
+    FileBox.SetHint("The files named on the command line");
+    FileLabel.SetVisible(false);
+    FileBox.SetVisible(false);
     PoleFigureBox.SetHint("Pole figures of the file on display");
     PoleFigureLabel.SetVisible(false);
     PoleFigureBox.SetVisible(false);
@@ -118,6 +126,19 @@ void TPFMainForm::CreateControls() {
     SaveDialog1.SetFilter("Popla pole figure format|*.epf;*.cpf|misorientation file|*.dat");
     SaveDialog1.FilterIndex = 1;
     SaveDialog1.OverwritePrompt = true;
+
+    SavePicture1.SetHint("Write the picture as PNG or SVG");
+    ScaleBox.SetItems({"Own range", "Fixed, linear", "Fixed, logarithmic"});
+    ScaleBox.SetItemIndex(0);
+    ScaleBox.SetHint("Colours from the figure's own smallest to largest value, or over a "
+                     "fixed range shared by several figures");
+    ScaleRangeEdit.SetText("0.5 5");
+    ScaleRangeEdit.SetHint("Smallest and largest m.r.d. of a fixed range; Enter applies it");
+    StatusBar1.SetPanelWidths({220, 100});
+    PictureDialog.Title = "Save picture";
+    PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg");
+    PictureDialog.FilterIndex = 1;
+    PictureDialog.OverwritePrompt = true;
 }
 
 void TPFMainForm::ConnectEvents() {
@@ -127,6 +148,7 @@ void TPFMainForm::ConnectEvents() {
     SaveButton.OnClick = [this] { SaveButtonClick(); };
     ReloadButton.OnClick = [this] { ReloadButtonClick(); };
     PoleFigureBox.OnChange = [this] { PoleFigureBoxChange(); };
+    FileBox.OnChange = [this] { FileBoxChange(); };
     PlotResBox.OnChange = [this] { PlotResBoxChange(); };
     SymbolSizeBox.OnChange = [this] { SymbolSizeBoxChange(); };
     PaintBox2.OnPaint = [this] { PaintBox2Paint(); };
@@ -135,6 +157,9 @@ void TPFMainForm::ConnectEvents() {
     PaintBox2.OnMouseUp = [this](const forms::MouseEvent& m) { PaintBox2MouseUp(m); };
     Copytoclipboard1.OnClick = [this] { Copytoclipboard1Click(); };
     FullView1.OnClick = [this] { FullView1Click(); };
+    SavePicture1.OnClick = [this] { SavePicture1Click(); };
+    ScaleBox.OnChange = [this] { ScaleBoxChange(); };
+    ScaleRangeEdit.OnKeyPress = [this](char& key) { ScaleRangeEditKeyPress(key); };
     RotatePFPhiInc.OnKeyPress = [this](char& key) { RotatePFPhiIncKeyPress(key); };
     RotatePFPhi.OnKeyPress = [this](char& key) { RotatePFPhiKeyPress(key); };
     RotatePFChiInc.OnKeyPress = [this](char& key) { RotatePFChiIncKeyPress(key); };
@@ -195,7 +220,8 @@ std::string TPFMainForm::PlotLabel() const {
     if (poleFigureCount_ > 1)
         label += " (" + std::to_string(PoleFigureIndex) + " of " +
                  std::to_string(poleFigureCount_) + ")";
-    if (FileList.size() >= 2) label += (AddBtn.Checked() ? " + " : " - ") + base(FileList.back());
+    if (combined_ && FileList.size() >= 2)
+        label += std::string(" ") + combined_ + " " + base(FileList.back());
     return label;
 }
 
@@ -210,14 +236,9 @@ void TPFMainForm::RedrawPlot() {
     PaintBox2.Invalidate();
 }
 
-void TPFMainForm::RebuildFromRaw() {
-    RebuildPlotGrid(Data, Data.Raw.RawPF, PlotResolution());
-    RedrawPlot();
-}
-
 void TPFMainForm::PlotResBoxChange() {
     if (!Loaded()) return;
-    RebuildFromRaw();
+    SetAngles(PhiAbs, ChiAbs, false);
 }
 
 void TPFMainForm::SymbolSizeBoxChange() {
@@ -236,14 +257,68 @@ void TPFMainForm::DrawShape(TPoint topLeft, TPoint bottomRight) {
     PaintCanvas().InvertRectOutline(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
 }
 
+std::string TPFMainForm::Reflection() const {
+    if (PoleFigureIndex < 1 || PoleFigureIndex > static_cast<int>(source_.PoleFigures.size()))
+        return {};
+    return HeaderReflection(source_.PoleFigures[PoleFigureIndex - 1].Header);
+}
+
+forms::Picture TPFMainForm::CurrentPicture() const {
+    const std::string hkl = Reflection();
+    PoleFigureLabels labels;
+    labels.Title = (hkl.empty() ? std::string() : "(" + hkl + ")  ") + PlotLabel();
+    labels.Horizontal = "RD";
+    labels.Vertical = "TD";
+    return PoleFigurePicture(Data, PaintWidth(), PaintHeight(), labels);
+}
+
 void TPFMainForm::Copytoclipboard1Click() {
-    const int w = PaintWidth(), h = PaintHeight();
-    SvgCanvas svg(w, h);
-    DrawPlot(svg, w, h, Data, PlotLabel());
-    RasterCanvas bitmap(w, h);
-    DrawPlot(bitmap, w, h, Data, PlotLabel());
-    const std::string png = bitmap.ToPNG();
-    Ui().SetClipboardPicture(svg.Document(), std::vector<unsigned char>(png.begin(), png.end()));
+    if (!Ui().CopyPicture(CurrentPicture()))
+        Ui().Error("Cannot copy the picture: this program has no picture renderer.");
+}
+
+void TPFMainForm::SavePicture1Click() {
+    if (!Loaded()) {
+        Ui().Inform("There is no pole figure to save.");
+        return;
+    }
+    PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() +
+                             (PictureDialog.FilterIndex == 2 ? ".svg" : ".png");
+    if (!PictureDialog.Execute()) return;
+    std::string name = PictureDialog.FileName;
+    if (std::filesystem::path(name).extension().empty())
+        name += PictureDialog.FilterIndex == 2 ? ".svg" : ".png";
+    if (const std::string error = Ui().WritePicture(CurrentPicture(), name); !error.empty())
+        Ui().Error(error);
+}
+
+void TPFMainForm::ScaleBoxChange() {
+    ColorScale& scale = Data.Scale;
+    scale.Fixed = ScaleBox.ItemIndex() >= 1;
+    scale.Logarithmic = ScaleBox.ItemIndex() == 2;
+    if (scale.Fixed) {
+        char enter = '\r';
+        ScaleRangeEditKeyPress(enter);
+        return;
+    }
+    if (Loaded()) RedrawPlot();
+}
+
+void TPFMainForm::ScaleRangeEditKeyPress(char& key) {
+    if (key != '\r') return;
+    Extended lo = 0, hi = 0;
+    const std::string text = ScaleRangeEdit.Text();
+    const bool read =
+        core::ParseWordNumber(text, 1, lo) == 0 && core::ParseWordNumber(text, 2, hi) == 0;
+    const bool logarithmic = ScaleBox.ItemIndex() == 2;
+    if (!read || !(hi > lo) || (logarithmic && lo <= 0)) {
+        Ui().Error("The colour range \"" + text + "\" is not two m.r.d. values, the smaller first" +
+                   std::string(logarithmic ? ", both above 0 for a logarithmic scale." : "."));
+        return;
+    }
+    Data.Scale.Min = lo;
+    Data.Scale.Max = hi;
+    if (Loaded()) RedrawPlot();
 }
 
 } // namespace kelvara::tarnwick

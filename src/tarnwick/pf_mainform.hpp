@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "forms/forms.hpp"
+#include "forms/picture.hpp"
 #include "tarnwick/canvas.hpp"
+#include "tarnwick/epf_file.hpp"
 #include "tarnwick/plotter_data.hpp"
 #include "tarnwick/raster_canvas.hpp"
 
@@ -30,8 +32,11 @@ public:
     forms::Button OpenButton, SaveButton, ReloadButton;
     forms::PaintBox PaintBox2;
     forms::PopupMenu PopupMenu1;
-    forms::MenuItem Copytoclipboard1, FullView1;
+    forms::MenuItem Copytoclipboard1, FullView1, SavePicture1;
     forms::Panel SidePanel;
+    forms::Label FileLabel;
+    forms::DropDownList FileBox; // the files named on the command line
+    std::vector<std::string> CommandLineFiles;
     forms::Label PoleFigureLabel;
     forms::DropDownList PoleFigureBox;
     forms::Label PlotResLabel;
@@ -50,7 +55,11 @@ public:
     forms::Label MisAngLabel;
     forms::TextField MisAngEdit;
     forms::RadioButton AddBtn, SubtractBtn;
-    forms::FileDialog OpenDialog1, SaveDialog1;
+    forms::Label ScaleLabel;
+    forms::DropDownList ScaleBox;    // own range, fixed linear, fixed logarithmic
+    forms::TextField ScaleRangeEdit; // "min max" of a fixed range, m.r.d.
+    forms::StatusBar StatusBar1;     // value and (phi, chi) under the pointer; picks
+    forms::FileDialog OpenDialog1, SaveDialog1, PictureDialog;
 
     // Program-wide state.
     PlotterData Data;
@@ -86,6 +95,7 @@ public:
     void ReloadButtonClick();
     void SaveButtonClick();
     void PoleFigureBoxChange();
+    void FileBoxChange();
     void PlotResBoxChange();
     void SymbolSizeBoxChange();
     void PaintBox2Paint();
@@ -93,6 +103,9 @@ public:
     void PaintBox2MouseMove(const forms::MouseEvent& m);
     void PaintBox2MouseUp(const forms::MouseEvent& m);
     void Copytoclipboard1Click();
+    void SavePicture1Click();
+    void ScaleBoxChange();
+    void ScaleRangeEditKeyPress(char& key);
     void FullView1Click();
     void RotatePFPhiIncKeyPress(char& key);
     void RotatePFPhiKeyPress(char& key);
@@ -104,10 +117,21 @@ public:
     void CylSymBtnClick();
     void SmoothBtnClick();
 
+    // The picture of the drawing area as it stands (toolkit-free; the Qt layer
+    // renders it onto the window, into PNG and SVG files and onto the clipboard).
+    forms::Picture CurrentPicture() const;
+    // The 5-degree figure as shown: the data turned by PhiAbs, then tilted by ChiAbs.
+    RawArray ShownFigure() const;
+    // The reflection of the figure on display as its header states it ("110").
+    std::string Reflection() const;
+
     // Draws an unfilled rectangle with the inverting pen (drawn twice it vanishes).
     void DrawShape(TPoint topLeft, TPoint bottomRight);
     // UpdatePlot on the paint area, then asks the view to show it.
     void RedrawPlot();
+    // The name the save chooser proposes: never the source itself, but the source's
+    // name with the reflection of the figure on display (popla_110.epf).
+    std::string ProposedSaveName() const;
     // Whether the view is restricted to a region chosen with a Ctrl-drag.
     bool RestrictedView() const;
 
@@ -118,13 +142,33 @@ private:
     // as FirstPF, combined with the last when there are several). Nothing changes
     // when a file cannot be read; the message names it. True on success.
     bool LoadPoleFigures(const std::vector<std::string>& files, int index);
+    // Before Add or Subtract: the figures must show one reflection (else a message
+    // and false); when their intensities per m.r.d. differ by more than
+    // NormalisationTolerance, `scale` brings the last to the first's and the user is
+    // told so.
+    bool CheckCombination(const std::vector<std::string>& files,
+                          const std::vector<EPFContents>& contents, int index, Extended& scale);
+    static constexpr Extended NormalisationTolerance = 0.02L;
     void ShowPoleFigureList(const std::vector<std::string>& titles,
                             const std::vector<std::string>& headers);
-    void RebuildFromRaw();
-    void ApplyTilt(Extended chi, bool writeLog);
+    // Shows the data turned by phi and tilted by chi (degrees, brought into range)
+    // and puts both in the absolute fields. A tilt from the increment field writes
+    // its log "rot.dat"; when that fails nothing changes. True when shown.
+    bool SetAngles(Extended phi, Extended chi, bool writeLog);
+    void ShowAngleFields();
+    void ResetAngles();
+    // Taking the figure as shown as the data, with both angles 0.
+    void TakeShownFigure();
+    void Symmetrise(void (*operation)(PlotGrid&));
     bool Loaded() const { return Data.RecordCount >= 1; }
 
+    // Writes the figure on display to `name`: into the source file (every figure
+    // kept, the shown one replaced) when `name` is that file, else alone.
+    std::string SavePoleFigure(const std::string& name);
+
     std::unique_ptr<RasterCanvas> ownCanvas_;
+    EPFContents source_; // the first file on display as read, all its figures
+    char combined_ = 0;  // '+' or '-': the figure is the sum or difference of two files
     Canvas* canvas_ = nullptr;
     int poleFigureCount_ = 0;
 };

@@ -1,11 +1,16 @@
 // Opening, reloading and saving pole figure files, and the choice among the pole
 // figures of one file.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+
+#include "core/number_format.hpp"
 
 #include "tarnwick/epf_file.hpp"
 #include "tarnwick/misorientation_file.hpp"
 #include "tarnwick/pf_combination.hpp"
 #include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/pf_mean.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -31,6 +36,39 @@ std::string PoleFigureItem(int k, const EPFPoleFigure& pf) {
 
 } // namespace
 
+bool TPFMainForm::CheckCombination(const std::vector<std::string>& files,
+                                   const std::vector<EPFContents>& contents, int index,
+                                   Extended& scale) {
+    const auto name = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
+    const EPFPoleFigure& first = contents.front().PoleFigures[index - 1];
+    const EPFPoleFigure& last = contents.back().PoleFigures[index - 1];
+    const std::string what = AddBtn.Checked() ? "added to" : "subtracted from";
+    const std::string hkl1 = HeaderReflection(first.Header), hkl2 = HeaderReflection(last.Header);
+    if (hkl1 != hkl2) {
+        Ui().Error("The pole figures were not combined: " + name(files.front()) + " shows (" +
+                   hkl1 + ") and " + name(files.back()) + " shows (" + hkl2 +
+                   "); only figures of one reflection can be " + what + " each other.");
+        return false;
+    }
+    // Both are taken in multiples of a random distribution: the last is brought to
+    // the intensity per m.r.d. of the first.
+    const Extended m1 = PoleFigureMean(first.Values), m2 = PoleFigureMean(last.Values);
+    scale = 1;
+    if (m1 > 0 && m2 > 0 && std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
+        scale = m1 / m2;
+        using core::FloatFormat;
+        Ui().Warn(name(files.back()) + " holds " +
+                  core::FloatToStrF(m2, FloatFormat::Fixed, 15, 1) + " per m.r.d., " +
+                  name(files.front()) + " " + core::FloatToStrF(m1, FloatFormat::Fixed, 15, 1) +
+                  ": " + name(files.back()) + " was scaled by " +
+                  core::FloatToStrF(scale, FloatFormat::Fixed, 15, 4) + " before it was " + what +
+                  " " + name(files.front()) + ".");
+    }
+    return true;
+}
+
 bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int index) {
     if (files.empty()) return false;
     // Every file is read and checked before anything on display changes.
@@ -48,16 +86,22 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
             return false;
         }
     }
+    Extended scale = 1;
+    if (contents.size() >= 2 && !CheckCombination(files, contents, index, scale)) return false;
     const Extended rho = PlotResolution();
     for (std::size_t f = 0; f < contents.size(); ++f) {
         StorePoleFigure(contents[f].PoleFigures[index - 1], Data, rho);
         if (f == 0) Data.FirstPF = Data.Raw.RawPF;
     }
     if (contents.size() >= 2) {
+        for (int i = 1; i <= RawPFCount; ++i)
+            Data.Raw.RawPF[i] *= scale;
         CombinePoleFigures(Data.Raw.RawPF, Data.FirstPF, AddBtn.Checked());
         RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
     }
+    combined_ = contents.size() < 2 ? 0 : AddBtn.Checked() ? '+' : '-';
     FileList = files;
+    source_ = contents.front();
     PoleFigureIndex = index;
     const auto& first = contents.front().PoleFigures;
     poleFigureCount_ = static_cast<int>(first.size());
@@ -68,23 +112,45 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
     PoleFigureBox.SetItemIndex(index - 1);
     PoleFigureBox.SetVisible(items.size() > 1);
     PoleFigureLabel.SetVisible(items.size() > 1);
-    // A new pole figure is shown whole, whatever region the last one was zoomed to.
+    // A new pole figure is shown whole and untouched, whatever region the last one
+    // was zoomed to and whatever angles it was turned by.
     Data.Plot().AutoX = Data.Plot().AutoY = true;
+    ResetAngles();
     RedrawPlot();
     return true;
 }
 
 void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
     std::error_code ec;
+    CommandLineFiles.clear();
     for (const std::string& arg : args) {
         if (!std::filesystem::is_regular_file(arg, ec)) continue;
         OpenDialog1.InitialDir = std::filesystem::path(arg).parent_path().string();
-        if (!CommandLineExtension(arg)) continue;
-        // The first file that reads stays on display; later ones join the list.
-        if (FileList.empty())
-            LoadPoleFigures({arg}, 1);
-        else
-            FileList.push_back(arg);
+        if (CommandLineExtension(arg)) CommandLineFiles.push_back(arg);
+    }
+    // The files form a list to choose from; the first that reads is shown.
+    std::vector<std::string> names;
+    for (const std::string& f : CommandLineFiles)
+        names.push_back(std::filesystem::path(f).filename().string());
+    FileBox.SetItems(names);
+    FileBox.SetVisible(names.size() > 1);
+    FileLabel.SetVisible(names.size() > 1);
+    for (std::size_t k = 0; k < CommandLineFiles.size(); ++k)
+        if (LoadPoleFigures({CommandLineFiles[k]}, 1)) {
+            FileBox.SetItemIndex(static_cast<int>(k));
+            break;
+        }
+}
+
+void TPFMainForm::FileBoxChange() {
+    const int k = FileBox.ItemIndex();
+    if (k < 0 || k >= static_cast<int>(CommandLineFiles.size())) return;
+    if (!LoadPoleFigures({CommandLineFiles[k]}, 1)) {
+        const auto shown = std::find(CommandLineFiles.begin(), CommandLineFiles.end(),
+                                     FileList.empty() ? std::string() : FileList.front());
+        FileBox.SetItemIndex(shown == CommandLineFiles.end()
+                                 ? -1
+                                 : static_cast<int>(shown - CommandLineFiles.begin()));
     }
 }
 
@@ -107,19 +173,48 @@ void TPFMainForm::PoleFigureBoxChange() {
     if (!LoadPoleFigures({FileList.front()}, k)) PoleFigureBox.SetItemIndex(PoleFigureIndex - 1);
 }
 
+std::string TPFMainForm::ProposedSaveName() const {
+    const std::filesystem::path source(FileList.front());
+    std::string hkl;
+    if (PoleFigureIndex >= 1 && PoleFigureIndex <= static_cast<int>(source_.PoleFigures.size()))
+        hkl = HeaderReflection(source_.PoleFigures[PoleFigureIndex - 1].Header);
+    std::string ext = source.extension().string();
+    if (ext.empty()) ext = ".epf";
+    return source.stem().string() + "_" + (hkl.empty() ? std::string("saved") : hkl) + ext;
+}
+
+std::string TPFMainForm::SavePoleFigure(const std::string& name) {
+    const std::string target = PoleFigureTarget(name);
+    const int total = static_cast<int>(source_.PoleFigures.size());
+    const bool known = PoleFigureIndex >= 1 && PoleFigureIndex <= total;
+    const std::string title =
+        known ? source_.PoleFigures[PoleFigureIndex - 1].Title : "Using " + PlotLabel();
+    std::error_code ec;
+    if (known && std::filesystem::equivalent(target, FileList.front(), ec)) {
+        const std::string error =
+            WritePoleFigureInto(target, source_, PoleFigureIndex, title, ShownFigure());
+        if (error.empty())
+            if (EPFContents back = ReadEPFContents(target); back.Ok()) source_ = std::move(back);
+        return error;
+    }
+    const std::string header =
+        known ? source_.PoleFigures[PoleFigureIndex - 1].Header : std::string(PoleFigureHeader);
+    return WritePoleFigureFile(target, title, ShownFigure(), header);
+}
+
 void TPFMainForm::SaveButtonClick() {
     if (!Loaded()) {
         Ui().Inform("There is no pole figure to save.");
         return;
     }
-    SaveDialog1.FileName = std::filesystem::path(FileList.front()).filename().string();
+    SaveDialog1.FileName = ProposedSaveName();
     if (!SaveDialog1.Execute()) return;
     const std::string name = SaveDialog1.FileName;
     std::string error;
     if (SaveDialog1.FilterIndex == 2)
         error = WriteMisorientationFile(name, Data.Grid, MisAngEdit.Text());
     else
-        error = WritePoleFigureFile(name, "Using " + PlotLabel(), Data.Raw.RawPF, RawPFCount);
+        error = SavePoleFigure(name);
     if (!error.empty()) Ui().Error(error);
 }
 

@@ -1,7 +1,11 @@
 // Mouse handling of the drawing area: picking points, and the Ctrl-drag that
 // restricts the view to a rectangle (left again with "Full view").
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "core/angle_functions.hpp"
+#include "core/number_format.hpp"
 
 #include "tarnwick/pf_mainform.hpp"
 #include "tarnwick/plot_drawing.hpp"
@@ -33,6 +37,39 @@ void PixelToPlot(const Plot_Record& rec, const PlotArea& a, int x, int y, Extend
     py = rec.GMinY + (rec.GMaxY - rec.GMinY) * (1 - (y - a.Top) / h);
 }
 
+// The displayed point nearest to plot position (x, y), or 0.
+int NearestShown(const Plot_Record& rec, Extended x, Extended y) {
+    const int n = std::min<int>(rec.NPTS[1], static_cast<int>(rec.PlotX[1].size()) - 1);
+    int best = 0;
+    Extended bestD = 0;
+    for (int j = 1; j <= n; ++j) {
+        const Extended dx = rec.PlotX[1][j] - x, dy = rec.PlotY[1][j] - y;
+        const Extended d = dx * dx + dy * dy;
+        if (best == 0 || d < bestD) {
+            best = j;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+// "v m.r.d. at phi, chi" for the plot position (x, y) of the equal-area disc (radius
+// sin(chi/2)/sqrt(2)); empty outside the disc.
+std::string ValueText(const PlotterData& data, Extended x, Extended y) {
+    const Plot_Record& rec = data.Plot();
+    const Extended r = std::sqrt(x * x + y * y);
+    if (r > 0.5L || data.Mean == 0) return {};
+    const int j = NearestShown(rec, x, y);
+    if (j == 0) return {};
+    const Extended chi = core::RadToDeg(2 * std::asin(std::min<Extended>(r * std::sqrt(2.0L), 1)));
+    Extended phi = r > 0 ? core::RadToDeg(std::atan2(y, x)) : 0;
+    if (phi < 0) phi += 360;
+    using core::FloatFormat;
+    return core::FloatToStrF(rec.PlotZ[j] / data.Mean, FloatFormat::Fixed, 15, 2) +
+           " m.r.d. at phi " + core::FloatToStrF(phi, FloatFormat::Fixed, 15, 1) + ", chi " +
+           core::FloatToStrF(chi, FloatFormat::Fixed, 15, 1);
+}
+
 } // namespace
 
 bool TPFMainForm::RestrictedView() const {
@@ -62,6 +99,8 @@ void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
         break;
     }
     PixelToPlot(rec, area, m.X, m.Y, rec.MClickToXVal, rec.MClickToYVal);
+    const std::string value = ValueText(Data, rec.MClickToXVal, rec.MClickToYVal);
+    StatusBar1.SetPanelText(1, value.empty() ? std::string() : "picked " + value);
     PaintBox2Paint();
     PaintBox2.Invalidate();
     if (m.Button == forms::MouseButton::Left && m.Ctrl && !m.Shift && !m.Alt) {
@@ -73,8 +112,17 @@ void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
 }
 
 void TPFMainForm::PaintBox2MouseMove(const forms::MouseEvent& m) {
-    if (!Drawing) return;
     const PlotArea area = AreaOf(Data.Plot(), PaintWidth(), PaintHeight());
+    if (!Drawing) {
+        if (!Loaded() || !area.Contains(m.X, m.Y)) {
+            StatusBar1.SetPanelText(0, "");
+            return;
+        }
+        Extended x = 0, y = 0;
+        PixelToPlot(Data.Plot(), area, m.X, m.Y, x, y);
+        StatusBar1.SetPanelText(0, ValueText(Data, x, y));
+        return;
+    }
     DrawShape(Origin, MovePt);
     MovePt = {std::clamp(m.X, area.Left, area.Right), std::clamp(m.Y, area.Top, area.Bottom)};
     DrawShape(Origin, MovePt);

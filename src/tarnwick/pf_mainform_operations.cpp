@@ -1,5 +1,8 @@
 // The pole figure operations of the side panel: azimuth turn, tilt, mirrors,
-// cylindrical symmetry and smoothing.
+// cylindrical symmetry and smoothing. The picture is always the data (RawPF) turned
+// by PhiAbs about the centre and then tilted by ChiAbs about the sample y axis, and
+// the absolute fields show these two angles. Mirrors, symmetrisation and smoothing
+// act on the figure as shown, which becomes the data: the angles return to 0.
 #include <cmath>
 
 #include "core/number_format.hpp"
@@ -20,15 +23,11 @@ bool ReadAngle(const forms::TextField& field, Extended& value) {
     return core::TryParseNumber(field.Text(), value);
 }
 
-std::string WholeDegrees(Extended v) {
-    return core::FormatIntWidth(std::llround(v), 1);
-}
-
-// A tilt beyond 90 degrees is brought back by 90 towards 0, once (-100 gives -10
-// as 100 gives 10).
+// A tilt is a rotation: brought into (-180, 180] (a tilt by 190 is one by -170).
 Extended TiltInRange(Extended chi) {
-    if (chi > 90) return chi - 90;
-    if (chi < -90) return chi + 90;
+    chi = std::fmod(chi, 360.0L);
+    if (chi > 180) chi -= 360;
+    if (chi <= -180) chi += 360;
     return chi;
 }
 
@@ -41,87 +40,102 @@ Extended OneTurn(Extended phi) {
 
 } // namespace
 
+void TPFMainForm::ShowAngleFields() {
+    RotatePFPhi.SetText(core::FloatToStr(PhiAbs));
+    RotatePFChi.SetText(core::FloatToStr(ChiAbs));
+}
+
+void TPFMainForm::ResetAngles() {
+    PhiAbs = ChiAbs = 0;
+    ShowAngleFields();
+}
+
+bool TPFMainForm::SetAngles(Extended phi, Extended chi, bool writeLog) {
+    phi = OneTurn(phi);
+    chi = TiltInRange(chi);
+    const Extended rho = PlotResolution();
+    if (chi == 0) {
+        RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
+        if (phi != 0)
+            Data.Grid.GridZ = RotateAzimuth(Data.Grid.GridX, Data.Grid.GridY, Data.GridBase,
+                                            Data.Grid.GridCount, phi);
+    } else {
+        // Computed aside, so that a log file that cannot be written leaves the display
+        // and the angles as they were.
+        std::string log;
+        RawArray turned = TurnAndTilt(Data.Raw, phi, chi, writeLog ? &log : nullptr);
+        if (writeLog)
+            if (const std::string error = WriteWholeFile("rot.dat", log); !error.empty()) {
+                Ui().Error(error);
+                ShowAngleFields();
+                return false;
+            }
+        Data.RotPF = std::move(turned);
+        RebuildPlotGrid(Data, Data.RotPF, rho);
+    }
+    PhiAbs = phi;
+    ChiAbs = chi;
+    ShowAngleFields();
+    RedrawPlot();
+    return true;
+}
+
+RawArray TPFMainForm::ShownFigure() const {
+    if (PhiAbs == 0 && ChiAbs == 0) return Data.Raw.RawPF;
+    return TurnAndTilt(Data.Raw, PhiAbs, ChiAbs);
+}
+
+void TPFMainForm::TakeShownFigure() {
+    Data.Raw.RawPF = ShownFigure();
+    PhiAbs = ChiAbs = 0;
+}
+
 void TPFMainForm::RotatePFPhiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
-    if (!ReadAngle(RotatePFPhiInc, PhiInc))
-        PhiInc = 0;
-    else
-        PhiAbs += PhiInc;
-    if (PhiAbs > 360) PhiAbs -= 360;
-    if (PhiAbs < -360) PhiAbs += 360;
-    RotatePFPhi.SetText(WholeDegrees(PhiAbs));
-    if (PhiAbs != 0)
-        Data.Grid.GridZ = RotateAzimuth(Data.Grid.GridX, Data.Grid.GridY, Data.GridBase,
-                                        Data.Grid.GridCount, PhiAbs);
-    else
-        Data.Grid.GridZ = Data.GridBase;
-    RedrawPlot();
+    if (!ReadAngle(RotatePFPhiInc, PhiInc)) PhiInc = 0;
+    SetAngles(PhiAbs + PhiInc, ChiAbs, false);
 }
 
 void TPFMainForm::RotatePFPhiKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     Extended v = 0;
     if (!ReadAngle(RotatePFPhi, v)) {
-        PhiAbs = 0;
+        ShowAngleFields();
         return;
     }
-    PhiAbs = OneTurn(v);
-    Data.Grid.GridZ =
-        RotateAzimuth(Data.Grid.GridX, Data.Grid.GridY, Data.GridBase, Data.Grid.GridCount, PhiAbs);
-    RedrawPlot();
-}
-
-void TPFMainForm::ApplyTilt(Extended chi, bool writeLog) {
-    if (!writeLog) {
-        TiltPoleFigure(Data, chi, PlotResolution());
-        RedrawPlot();
-        return;
-    }
-    // The tilt is computed aside, so that a log file that cannot be written leaves
-    // the display as it was.
-    PlotterData tilted = Data;
-    std::string log;
-    TiltPoleFigure(tilted, chi, PlotResolution(), &log);
-    if (const std::string error = WriteWholeFile("rot.dat", log); !error.empty()) {
-        Ui().Error(error);
-        return;
-    }
-    Data = std::move(tilted);
-    RedrawPlot();
+    SetAngles(v, ChiAbs, false);
 }
 
 void TPFMainForm::RotatePFChiKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     Extended v = 0;
-    if (!ReadAngle(RotatePFChi, v)) return;
-    ChiAbs = TiltInRange(v);
-    RotatePFChi.SetText(WholeDegrees(ChiAbs));
-    ApplyTilt(ChiAbs, false);
+    if (!ReadAngle(RotatePFChi, v)) {
+        ShowAngleFields();
+        return;
+    }
+    SetAngles(PhiAbs, v, false);
 }
 
 void TPFMainForm::RotatePFChiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
-    if (!ReadAngle(RotatePFChiInc, ChiInc))
-        ChiInc = 0;
-    else
-        ChiAbs += ChiInc;
+    if (!ReadAngle(RotatePFChiInc, ChiInc)) ChiInc = 0;
     if (ChiInc == 0) return;
-    ChiAbs = TiltInRange(ChiAbs);
-    RotatePFChi.SetText(WholeDegrees(ChiAbs));
-    ApplyTilt(ChiAbs, true);
+    SetAngles(PhiAbs, ChiAbs + ChiInc, true);
+}
+
+void TPFMainForm::Symmetrise(void (*operation)(PlotGrid&)) {
+    if (!Loaded()) return;
+    TakeShownFigure();
+    SymmetrizeRaw(Data.Raw, operation);
+    SetAngles(0, 0, false);
 }
 
 void TPFMainForm::XDiadBtnClick() {
-    if (!Loaded()) return;
-    MirrorX(Data.Grid);
-    RedrawPlot();
+    Symmetrise(MirrorX);
 }
 
 void TPFMainForm::YDiadBtnClick() {
-    if (!Loaded()) return;
-    MirrorY(Data.Grid);
-    RedrawPlot();
-    Repaint();
+    Symmetrise(MirrorY);
 }
 
 void TPFMainForm::OrthoBtnClick() {
@@ -130,9 +144,7 @@ void TPFMainForm::OrthoBtnClick() {
 }
 
 void TPFMainForm::CylSymBtnClick() {
-    if (!Loaded()) return;
-    SymmetrizeCylindrical(Data.Grid);
-    RedrawPlot();
+    Symmetrise(SymmetrizeCylindrical);
 }
 
 void TPFMainForm::SmoothBtnClick() {
@@ -140,11 +152,13 @@ void TPFMainForm::SmoothBtnClick() {
     Extended sPhi = 0, sPsi = 0;
     if (!core::TryParseNumber(PhiSmooth.Text(), sPhi)) sPhi = 0;
     if (!core::TryParseNumber(PsiSmooth.Text(), sPsi)) sPsi = 0;
-    if (const std::string error = SmoothPoleFigure(Data.Raw.RawPF, sPhi, sPsi); !error.empty()) {
+    RawArray shown = ShownFigure();
+    if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi); !error.empty()) {
         Ui().Error(error);
         return;
     }
-    RebuildFromRaw();
+    Data.Raw.RawPF = std::move(shown);
+    SetAngles(0, 0, false);
 }
 
 } // namespace kelvara::tarnwick

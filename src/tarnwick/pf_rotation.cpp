@@ -27,6 +27,19 @@ Tensor2 TiltMatrix(Extended chi) {
     return m;
 }
 
+// Rotation about the centre (sample z) by phi degrees: rows (c -s 0), (s c 0), (0 0 1),
+// which takes azimuth X to X + phi.
+Tensor2 TurnMatrix(Extended phi) {
+    const Extended c = std::cos(DegToRad(phi)), s = std::sin(DegToRad(phi));
+    Tensor2 m;
+    m(1, 1) = c;
+    m(1, 2) = -s;
+    m(2, 1) = s;
+    m(2, 2) = c;
+    m(3, 3) = 1;
+    return m;
+}
+
 // New values of one closed ring: xs/vs hold the ring's points plus the closing point
 // X = 360; positions p are brought into [0, 360).
 void ResampleRing(const RealArray& xs, const RealArray& vs, int n, Extended phi, RealArray& out,
@@ -73,21 +86,22 @@ RealArray RotateAzimuth(const RealArray& X, const RealArray& Y, const RealArray&
     return out;
 }
 
-void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log) {
-    // Each point shows the value found at M^-1 u in the untilted figure.
+RawArray TurnAndTilt(const RawPoleFigure& raw, Extended phi, Extended chi, std::string* log) {
+    // Each point shows the value found at Rz(phi) M^-1 u in the untouched figure.
     Tensor2 inverse;
     core::Invert3(TiltMatrix(chi), inverse);
-    data.RotPF = NewRawArray();
+    const Tensor2 source = core::MatMul3(TurnMatrix(phi), inverse);
+    RawArray out = NewRawArray();
     for (int r = 0; r < RawRings; ++r)
         for (int j = 1; j <= RawRingPoints; ++j) {
-            const Extended theta = 90 - 5 * r, phi = 5 * (j - 1);
+            const Extended theta = 90 - 5 * r, azimuth = 5 * (j - 1);
             Tensor1 u;
-            u(1) = std::sin(DegToRad(theta)) * std::cos(DegToRad(phi));
-            u(2) = std::sin(DegToRad(theta)) * std::sin(DegToRad(phi));
+            u(1) = std::sin(DegToRad(theta)) * std::cos(DegToRad(azimuth));
+            u(2) = std::sin(DegToRad(theta)) * std::sin(DegToRad(azimuth));
             u(3) = std::cos(DegToRad(theta));
-            const Tensor1 v = core::MatVec3(inverse, u);
+            const Tensor1 v = core::MatVec3(source, u);
             const Extended vx = v(1), vy = v(2), vz = v(3);
-            Extended thetaP = RadToDeg(core::ArcCosine(vz));
+            Extended thetaP = RadToDeg(core::ArcCosine(std::clamp<Extended>(vz, -1, 1)));
             Extended phiP = RadToDeg(core::ArcTangent2(vx, vy)); // 0 when both are 0
             if (phiP < 0) phiP += 360;
             if (phiP >= 360) phiP -= 360;
@@ -98,15 +112,20 @@ void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* 
                 phiP += 180;
                 if (phiP >= 360) phiP -= 360;
             }
-            data.RotPF[RawIndex(r, j)] = InterpolatePF(data.Raw.RawPF, data.Raw, 90 - thetaP, phiP);
+            out[RawIndex(r, j)] = InterpolatePF(raw.RawPF, raw, 90 - thetaP, phiP);
             if (log) {
                 using core::FormatWidth;
                 *log += std::to_string(std::llround(theta)) + "\t" +
-                        std::to_string(std::llround(phi)) + "\t" + FormatWidth(thetaP, 5, 2) +
+                        std::to_string(std::llround(azimuth)) + "\t" + FormatWidth(thetaP, 5, 2) +
                         "\t" + FormatWidth(phiP, 5, 1) + "\t" + FormatWidth(vx, 6, 3) + "\t" +
                         FormatWidth(vy, 6, 3) + "\t" + FormatWidth(vz, 6, 3) + "\n";
             }
         }
+    return out;
+}
+
+void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log, Extended phi) {
+    data.RotPF = TurnAndTilt(data.Raw, phi, chi, log);
     RebuildPlotGrid(data, data.RotPF, rho);
 }
 

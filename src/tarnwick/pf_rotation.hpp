@@ -15,10 +15,19 @@ namespace kelvara::tarnwick {
 RealArray RotateAzimuth(const RealArray& X, const RealArray& Y, const RealArray& V, int count,
                         Extended phi);
 
-// Tilts the pole figure RawPF about the sample y axis by chi degrees into RotPF
-// (for a positive chi the centre moves to polar angle chi at azimuth 0), then
-// rebuilds the plot grid and GridBase from RotPF at resolution rho. With a log, one
-// TAB-separated line per 5-degree point: theta, phi, theta', phi', u'x, u'y, u'z.
-void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log = nullptr);
+// The 5-degree grid of the figure RawPF turned by phi degrees about its centre (as
+// RotateAzimuth turns: the new value at azimuth X is the old one at X + phi) and then
+// tilted about the sample y axis by chi degrees (for a positive chi the centre moves
+// to polar angle chi at azimuth 0). Each point takes the bilinear value of RawPF at
+// the direction Rz(phi) Ry(chi)^-1 u; a direction below the equator is read at its
+// opposite. With a log, one TAB-separated line per 5-degree point: theta, phi, theta',
+// phi', u'x, u'y, u'z.
+RawArray TurnAndTilt(const RawPoleFigure& raw, Extended phi, Extended chi,
+                     std::string* log = nullptr);
+
+// TurnAndTilt of data.Raw into RotPF, then the plot grid and GridBase rebuilt from
+// RotPF at resolution rho.
+void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log = nullptr,
+                    Extended phi = 0);
 
 } // namespace kelvara::tarnwick

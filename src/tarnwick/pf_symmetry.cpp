@@ -78,4 +78,27 @@ void SymmetrizeCylindrical(PlotGrid& grid) {
     }
 }
 
+void SymmetrizeRaw(RawPoleFigure& raw, void (*operation)(PlotGrid&)) {
+    constexpr int PerRing = RawRingPoints - 1;
+    PlotGrid grid;
+    grid.GridCount = RawRings * PerRing;
+    grid.GridX.assign(grid.GridCount + 1, 0);
+    grid.GridY.assign(grid.GridCount + 1, 0);
+    grid.GridZ.assign(grid.GridCount + 1, 0);
+    auto each = [&](auto f) {
+        for (int r = 0; r < RawRings; ++r)
+            for (int j = 1; j <= PerRing; ++j)
+                f(r * PerRing + j, RawIndex(r, j));
+    };
+    each([&](int g, int i) {
+        grid.GridX[g] = raw.RawX[i];
+        grid.GridY[g] = raw.RawY[i];
+        grid.GridZ[g] = raw.RawPF[i];
+    });
+    operation(grid);
+    each([&](int g, int i) { raw.RawPF[i] = grid.GridZ[g]; });
+    for (int r = 0; r < RawRings; ++r)
+        raw.RawPF[RawIndex(r, RawRingPoints)] = raw.RawPF[RawIndex(r, 1)];
+}
+
 } // namespace kelvara::tarnwick

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tarnwick/plot_grid.hpp"
+#include "tarnwick/raw_pole_figure.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -15,5 +16,9 @@ void MirrorY(PlotGrid& grid);
 
 // Every value of a ring becomes the ring's mean.
 void SymmetrizeCylindrical(PlotGrid& grid);
+
+// Applies one of the above to the 5-degree grid of `raw` (its 72 azimuths per ring;
+// the closing point X = 360 then repeats X = 0 again).
+void SymmetrizeRaw(RawPoleFigure& raw, void (*operation)(PlotGrid&));
 
 } // namespace kelvara::tarnwick

@@ -10,9 +10,14 @@
 
 namespace kelvara::tarnwick {
 
-// Side of the square drawing inside a surface of w x h pixels.
+// Width kept right of the square figure for the colour bar and its labels, pixels.
+constexpr int ColorBarSpace = 72;
+
+// Side of the square drawing inside a surface of w x h pixels, the colour bar's
+// space kept free on the right.
 inline int PlotSquare(int w, int h) {
-    return w < h ? w : h;
+    const int room = w - ColorBarSpace;
+    return room < h ? room : h;
 }
 
 // The value-range text drawn below the figure: "max/min=" max "/" min, 2 decimals.

@@ -89,6 +89,16 @@ TColor PoleFigureColor(int c) {
     return {255, u8(1024 - c), 0};
 }
 
+Extended ScaleFraction(Extended v, Extended low, Extended high, bool logarithmic) {
+    if (!(high > low)) return 0;
+    Extended f = 0;
+    if (logarithmic && low > 0)
+        f = std::log(std::max(v, low) / low) / std::log(high / low);
+    else
+        f = (v - low) / (high - low);
+    return std::clamp<Extended>(f, 0, 1);
+}
+
 Extended EqualAreaRadius(Extended Y) {
     return std::sin(core::DegToRad(90 - Y) / 2) / std::sqrt(2.0L);
 }
@@ -105,21 +115,18 @@ void ComputePlot(PlotterData& data) {
 
     // Projection and normalisation of every grid point, in grid order.
     RealArray x(n + 1), y(n + 1), v(n + 1);
-    Extended sum = 0;
     for (int g = 1; g <= n; ++g) {
         const Extended r = EqualAreaRadius(grid.GridY[g]);
         x[g] = r * std::cos(grid.GridX[g] * AzimuthPi / 180);
         y[g] = r * std::sin(grid.GridX[g] * AzimuthPi / 180);
         v[g] = grid.GridZ[g];
-        sum += v[g];
     }
     rec.LeftTitle.clear();
     rec.BottomTitle.clear();
     rec.Errorbars[1] = false;
-    // The grid points cover the projected disc evenly, so their plain mean stands
-    // for the mean over the sphere: the normalised values are multiples of a random
-    // distribution.
-    const Extended mean = sum / n;
+    // One m.r.d. is the area-weighted mean of the 5-degree grid the plot grid came
+    // from, the same a written file's title uses.
+    const Extended mean = data.Mean;
     RealArray norm = v;
     if (mean != 0)
         for (int g = 1; g <= n; ++g)
@@ -132,6 +139,10 @@ void ComputePlot(PlotterData& data) {
     const Extended vMax = norm[iMax], vMin = norm[iMin];
     rec.GMaxZ = vMax;
     rec.GMinZ = vMin;
+    const ColorScale& scale = data.Scale;
+    const bool logarithmic = scale.Fixed && scale.Logarithmic && scale.Min > 0;
+    data.ScaleLow = scale.Fixed && scale.Max > scale.Min ? scale.Min : vMin;
+    data.ScaleHigh = scale.Fixed && scale.Max > scale.Min ? scale.Max : vMax;
 
     // The data ranges; they are the view unless one was chosen with the mouse.
     const Range rx = XRange(x, n, rec), ry = YRange(y, n, rec);
@@ -164,10 +175,8 @@ void ComputePlot(PlotterData& data) {
         rec.PlotY[1][shown] = y[g];
         rec.YErr[1][shown] = 0;
         rec.PlotZ[shown] = v[g];
-        const int c = vMax == vMin
-                          ? 0
-                          : static_cast<int>(std::lround((norm[g] - vMin) * 1023 / (vMax - vMin)));
-        rec.Colors[shown] = PoleFigureColor(c);
+        const Extended f = ScaleFraction(norm[g], data.ScaleLow, data.ScaleHigh, logarithmic);
+        rec.Colors[shown] = PoleFigureColor(static_cast<int>(std::lround(f * 1023)));
     }
     rec.NPTS[1] = shown;
     ComputeTicks(rec);

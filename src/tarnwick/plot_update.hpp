@@ -14,6 +14,10 @@ namespace kelvara::tarnwick {
 // 1023 red; c outside the range is clamped.
 TColor PoleFigureColor(int c);
 
+// Position (0..1) of m.r.d. value v on the scale from low to high, linear or
+// logarithmic; values outside the range are clamped.
+Extended ScaleFraction(Extended v, Extended low, Extended high, bool logarithmic);
+
 // Equal-area radius of a pole at elevation Y (degrees): sin(chi/2)/sqrt(2), 0 at the
 // centre (Y = 90) and 0.5 at the rim (Y = 0).
 Extended EqualAreaRadius(Extended Y);

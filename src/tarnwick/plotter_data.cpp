@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tarnwick/pf_mean.hpp"
+
 namespace kelvara::tarnwick {
 
 TPoint DrawnSymbolSize(const PlotterData& data) {
@@ -15,6 +17,7 @@ TPoint DrawnSymbolSize(const PlotterData& data) {
 void RebuildPlotGrid(PlotterData& data, const RawArray& source, Extended rho) {
     BuildPlotGrid(source, data.Raw, rho, data.Grid);
     data.GridBase = data.Grid.GridZ;
+    data.Mean = PoleFigureMean(source);
     Plot_Record& rec = data.Plot();
     rec.NPTS[1] = data.Grid.GridCount;
     SizePointArrays(rec, data.Grid.GridCount + 1);

@@ -10,13 +10,28 @@
 
 namespace kelvara::tarnwick {
 
+// How m.r.d. values map to the colour scale: from the figure's own smallest to its
+// largest value, or over a fixed range shared by several figures, linear or
+// logarithmic (a logarithmic range starts above 0).
+struct ColorScale {
+    bool Fixed = false;
+    bool Logarithmic = false;
+    Extended Min = 0, Max = 0; // m.r.d., used when Fixed
+};
+
 struct PlotterData {
     RawPoleFigure Raw;              // RawPF, RawX, RawY of the pole figure on display
     RawArray RotPF = NewRawArray(); // the tilted 5-degree grid
     RawArray FirstPF;               // RawPF of the first of several files opened together
     PlotGrid Grid;                  // GridX, GridY, GridZ, GridCount
     RealArray GridBase;             // GridZ as last built from a 5-degree grid
-    int RecordCount = 0;            // pole figures loaded: 0 until the first read
+    // Area-weighted mean (PoleFigureMean) of that 5-degree grid: the intensity of one
+    // m.r.d. in the plot, its title and its colour bar, as in a written file's title.
+    Extended Mean = 0;
+    ColorScale Scale;
+    // The m.r.d. range the colours of the last ComputePlot span (the colour bar's).
+    Extended ScaleLow = 0, ScaleHigh = 0;
+    int RecordCount = 0; // pole figures loaded: 0 until the first read
     std::vector<Plot_Record> PlotRecs = std::vector<Plot_Record>(1); // entry 0 is drawn
     FileInfoRec FileInfo;                                            // kept empty by the plotter
     // How many times larger a view restricted with the mouse shows the figure than
@@ -31,8 +46,8 @@ struct PlotterData {
 // Half width and height of the squares as drawn: SymbolSize times Magnification.
 TPoint DrawnSymbolSize(const PlotterData& data);
 
-// Builds the plot grid from `source` at resolution rho, copies it into GridBase and
-// makes every grid point displayable (point arrays sized to GridCount + 1).
+// Builds the plot grid from `source` at resolution rho, copies it into GridBase, takes
+// its Mean and makes every grid point displayable (point arrays sized to GridCount + 1).
 void RebuildPlotGrid(PlotterData& data, const RawArray& source, Extended rho);
 
 } // namespace kelvara::tarnwick

@@ -5,7 +5,6 @@
 
 #include "tarnwick/file_access.hpp"
 #include "tarnwick/plot_drawing.hpp"
-#include "tarnwick/svg_canvas.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -15,10 +14,6 @@ std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 forms::MouseEvent ReadMouse(forms::ScriptLine& line) {
@@ -110,18 +105,7 @@ std::string PlotSummary(const TPFMainForm& form) {
 }
 
 std::string PaintToFile(TPFMainForm& form, const std::string& path) {
-    const int w = form.PaintWidth(), h = form.PaintHeight();
-    std::string content;
-    if (EndsWith(Lower(path), ".svg")) {
-        SvgCanvas svg(w, h);
-        DrawPlot(svg, w, h, form.Data, form.PlotLabel());
-        content = svg.Document();
-    } else {
-        RasterCanvas bitmap(w, h);
-        DrawPlot(bitmap, w, h, form.Data, form.PlotLabel());
-        content = bitmap.ToPNG();
-    }
-    return WriteWholeFile(path, content);
+    return form.Ui().WritePicture(form.CurrentPicture(), path);
 }
 
 void AddTarnwickCommands(forms::ScriptRunner& runner, TPFMainForm& form) {

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+
+#include "tarnwick/plot_drawing.hpp"
 
 namespace kelvara::gui {
 namespace {
@@ -99,6 +102,46 @@ TEST(TarnwickWindow, TurnsZoomsAndResizes) {
     QApplication::processEvents();
     EXPECT_GT(form.PaintWidth(), before);
     EXPECT_EQ(form.PaintCanvas().Width(), area->width());
+}
+
+// A large window shows the figure without gaps: every pixel well inside the disc
+// has a colour of the scale (never the white plot area behind the cells). A fixed
+// logarithmic scale is shown with its colour bar.
+TEST(TarnwickWindow, EnlargedFigureHasNoGapsAndAFixedScale) {
+    TarnwickWindow window({Fixture("external/mtex/popla.epf")});
+    window.resize(1300, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    tarnwick::TPFMainForm& form = window.Form();
+    ASSERT_EQ(form.Data.RecordCount, 1);
+    window.Binding().Act([&] {
+        form.ScaleRangeEdit.SetText("0.5 8");
+        form.ScaleBox.UserSelect(2);
+    });
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Data.Scale.Fixed && form.Data.Scale.Logarithmic);
+    const tarnwick::Plot_Record& rec = form.Data.Plot();
+    QWidget* area = window.DrawingArea();
+    const QImage image = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int s = tarnwick::PlotSquare(form.PaintWidth(), form.PaintHeight());
+    const double span = s - rec.MarginLeft - rec.MarginRight;
+    const double cx =
+        rec.MarginLeft + (0 - double(rec.GMinX)) / double(rec.GMaxX - rec.GMinX) * span;
+    const double cy =
+        s - rec.MarginBottom - (0 - double(rec.GMinY)) / double(rec.GMaxY - rec.GMinY) * span;
+    const double radius = 0.5 / double(rec.GMaxX - rec.GMinX) * span;
+    ASSERT_GT(radius, 300);
+    int gaps = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::hypot(x - cx, y - cy) < radius - 3 && y > cy - radius + 40 &&
+                (image.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
+                ++gaps;
+    EXPECT_EQ(gaps, 0);
+    window.resize(860, 560);
+    QApplication::processEvents();
+    SaveScreenshot(window, "fixed_scale");
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include "core/number_format.hpp"
 
 #include "tarnwick_test_support.hpp"
 
@@ -244,47 +247,99 @@ TEST(WritePoleFigureFile, UniformFigureTitleAndLayout) {
     EXPECT_EQ(lines[78], "");
 }
 
-TEST(WritePoleFigureFile, ReadWriteReadKeepsEveryValue) {
+// Every figure of the real files, written alone under its own title and header and
+// read back, keeps its reflection, its title and every value (negative ones too).
+TEST(WritePoleFigureFile, ReadWriteReadKeepsEveryFigureOfTheRealFiles) {
     ScratchDir dir;
+    int figures = 0;
     for (const auto& f : testing::RealFiles) {
-        SCOPED_TRACE(f.Path);
         const EPFContents in = ReadEPFContents(Fixture(f.Path));
         ASSERT_TRUE(in.Ok());
-        const RawArray& values = in.PoleFigures[0].Values;
-        const Extended lowest = *std::min_element(values.begin() + 1, values.begin() + 1388);
-        ASSERT_EQ(WritePoleFigureFile(dir.File("rt.epf"), "Using rt", values), "");
-        const EPFContents back = ReadEPFContents(dir.File("rt.epf"));
-        ASSERT_TRUE(back.Ok()) << back.Error;
-        // Negative values are lifted so that the smallest written value is 0.
-        const Extended shift = lowest < 0 ? -lowest : 0;
-        for (int i = 1; i <= RawPFCount; ++i)
-            ASSERT_EQ(back.PoleFigures[0].Values[i], values[i] + shift) << i;
+        for (const EPFPoleFigure& pf : in.PoleFigures) {
+            SCOPED_TRACE(::testing::Message() << f.Path << " " << pf.Header);
+            ++figures;
+            ASSERT_EQ(WritePoleFigureFile(dir.File("rt.epf"), pf.Title, pf.Values, pf.Header), "");
+            const EPFContents back = ReadEPFContents(dir.File("rt.epf"));
+            ASSERT_TRUE(back.Ok()) << back.Error;
+            ASSERT_EQ(back.PoleFigures.size(), 1u);
+            const EPFPoleFigure& b = back.PoleFigures[0];
+            EXPECT_EQ(b.Header, pf.Header);
+            EXPECT_EQ(HeaderReflection(b.Header), HeaderReflection(pf.Header));
+            EXPECT_EQ(b.Title, TitleWithMax(pf.Title, pf.Values));
+            EXPECT_EQ(b.Title.substr(0, pf.Title.size()), pf.Title);
+            EXPECT_EQ(b.Values, pf.Values);
+            // A second cycle changes nothing: the max is replaced, not appended again.
+            ASSERT_EQ(WritePoleFigureFile(dir.File("rt2.epf"), b.Title, b.Values, b.Header), "");
+            EXPECT_EQ(testing::ReadText(dir.File("rt2.epf")),
+                      testing::ReadText(dir.File("rt.epf")));
+        }
     }
+    EXPECT_EQ(figures, 14);
     // A file in the plotter's own layout is written back byte for byte (title aside).
     const std::string own = EpfText(Pattern, "Using own max=25.484 m.r.d");
     WriteText(dir.File("own.epf"), own);
     const EPFContents c = ReadEPFContents(dir.File("own.epf"));
     ASSERT_EQ(WritePoleFigureFile(dir.File("copy.epf"), "Using own", c.PoleFigures[0].Values), "");
-    // R = max/mean of the pattern 10 i + k: max 261 (i = 19, k = 71); the sum over
-    // the 1387 points (the X = 0 value of each ring counted twice) is
-    // sum_i (720 i + 2556 + 10 i) = 730 * 190 + 19 * 2556 = 187264, so
-    // R = 261 * 1387 / 187264 = 1.93310.
     const std::string copy = ReadText(dir.File("copy.epf"));
     EXPECT_EQ(copy.substr(copy.find('\n')), own.substr(own.find('\n')));
-    EXPECT_EQ(copy.substr(0, copy.find('\n')), "Using own max=1.933 m.r.d");
 }
 
-TEST(WritePoleFigureFile, NegativeValuesAreShiftedInTheFileOnly) {
+// Saving onto the file the figure came from writes all of its figures: the one shown
+// replaced, the others line for line as read, in the file's own line ends.
+TEST(WritePoleFigureInto, KeepsTheOtherFiguresOfTheSource) {
+    ScratchDir dir;
+    const std::string target = dir.File("popla.epf");
+    std::filesystem::copy_file(Fixture("external/mtex/popla.epf"), target);
+    const EPFContents source = ReadEPFContents(target);
+    ASSERT_TRUE(source.Ok());
+    ASSERT_EQ(source.LineEnd, "\r\n");
+    RawArray changed = source.PoleFigures[1].Values;
+    for (int i = 1; i <= RawPFCount; ++i)
+        changed[i] += 7;
+    ASSERT_EQ(WritePoleFigureInto(target, source, 2, source.PoleFigures[1].Title, changed), "");
+    const EPFContents back = ReadEPFContents(target);
+    ASSERT_TRUE(back.Ok()) << back.Error;
+    ASSERT_EQ(back.PoleFigures.size(), 4u);
+    for (int k : {0, 2, 3}) {
+        EXPECT_EQ(back.PoleFigures[k].Lines, source.PoleFigures[k].Lines) << k;
+        EXPECT_EQ(back.PoleFigures[k].Values, source.PoleFigures[k].Values) << k;
+    }
+    EXPECT_EQ(back.PoleFigures[1].Values, changed);
+    EXPECT_EQ(back.PoleFigures[1].Header, source.PoleFigures[1].Header);
+    EXPECT_EQ(HeaderReflection(back.PoleFigures[1].Header), "110");
+    EXPECT_EQ(back.LineEnd, "\r\n");
+    // A figure that does not fit its fields leaves the file as it was.
+    const std::string before = ReadText(target);
+    changed[5] = 12000;
+    EXPECT_NE(WritePoleFigureInto(target, back, 2, "t", changed).find("12000"), std::string::npos);
+    EXPECT_EQ(ReadText(target), before);
+}
+
+// The title's max is the largest value over the area-weighted mean. The figure is
+// 100 for chi < 60 and 400 from chi = 60 on; the ring chi = 60 stands for the band
+// from 57.5 degrees, so 400 covers cos(57.5 deg) of the hemisphere and the mean is
+// 100 + 300 cos(57.5 deg).
+TEST(WritePoleFigureFile, TitleMaxUsesTheAreaWeightedMean) {
+    const RawArray stepped =
+        testing::RawFrom([](Extended y, Extended) { return 90 - y < 60 ? 100 : 400; });
+    const Extended mean = 100 + 300 * std::cos(57.5L * 3.14159265358979323846L / 180);
+    const std::string expected = core::FloatToStrF(400 / mean, core::FloatFormat::Fixed, 6, 3);
+    EXPECT_EQ(TitleWithMax("t max=9.999 m.r.d", stepped), "t max=" + expected + " m.r.d");
+    EXPECT_EQ(TitleWithMax("DFB=CORRECTI", stepped), "DFB=CORRECTI max=" + expected + " m.r.d");
+}
+
+TEST(WritePoleFigureFile, NegativeValuesAreWrittenAsTheyAre) {
     ScratchDir dir;
     RawArray values = testing::RawFrom([](Extended y, Extended) { return y - 20; });
-    const RawArray before = values;
     ASSERT_EQ(WritePoleFigureFile(dir.File("neg.epf"), "t", values), "");
-    EXPECT_EQ(values, before);
     const EPFContents c = ReadEPFContents(dir.File("neg.epf"));
     ASSERT_TRUE(c.Ok());
-    // Rim ring Y = 0 held -20: written as 0; centre Y = 90 held 70: written as 90.
-    EXPECT_EQ(c.PoleFigures[0].Values[1], 0);
-    EXPECT_EQ(c.PoleFigures[0].Values[1315], 90);
+    EXPECT_EQ(c.PoleFigures[0].Values, values);
+    // Below -999 a value needs a fifth character: refused, nothing written.
+    values[1] = -1000;
+    EXPECT_NE(WritePoleFigureFile(dir.File("low.epf"), "t", values).find("-1000"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("low.epf")));
 }
 
 TEST(WritePoleFigureFile, FailuresChangeNothingOnDisk) {

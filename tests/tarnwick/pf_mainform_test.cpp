@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include "core/number_parse.hpp"
 #include <sstream>
 
 #include "forms/batch_ui_services.hpp"
 #include "support/write_faults.hpp"
 #include "tarnwick/epf_file.hpp"
 #include "tarnwick/pf_rotation.hpp"
+#include "tarnwick/plot_drawing.hpp"
 #include "tarnwick_test_support.hpp"
 
 namespace kelvara::tarnwick {
@@ -99,11 +103,45 @@ TEST_F(PlotterWindow, CommandLineExtensionsAreCaseSensitive) {
         EXPECT_EQ(w->FileList.size(), c.loads ? 1u : 0u);
         EXPECT_EQ(w->OpenDialog1.InitialDir, dir.Path().string());
     }
-    // With several files the first stays on display.
+    // Several files form a list to choose from; the first is on display and the
+    // label names it alone.
     Window w({sloped, flat});
-    EXPECT_EQ(w->FileList.size(), 2u);
+    EXPECT_EQ(w->FileList, std::vector<std::string>{sloped});
+    EXPECT_EQ(w->FileBox.Items(), (std::vector<std::string>{"sloped.epf", "flat.epf"}));
+    EXPECT_TRUE(w->FileBox.Visible());
+    EXPECT_EQ(w->PlotLabel(), "sloped.epf");
     EXPECT_EQ(w->Data.Raw.RawPF[1315], Sloped(1, 0));
     EXPECT_EQ(w->Data.Grid.GridCount, 2791);
+    w->FileBox.UserSelect(1);
+    EXPECT_EQ(w->PlotLabel(), "flat.epf");
+    EXPECT_EQ(w->Data.Raw.RawPF[1315], 100);
+}
+
+// Add and Subtract take figures of one reflection only, in m.r.d.: a figure of
+// another scale is brought to the first's with a word to the user.
+TEST_F(PlotterWindow, CombinationChecksReflectionAndNormalisation) {
+    const std::string header110 = " 110   5.0 90.0  5.0360.0 1 1 1 2 3  100    0";
+    WriteText(dir.File("flat110.epf"), EpfText([](int, int) { return 100; }, "t", header110));
+    WriteText(dir.File("flat200.epf"), EpfText([](int, int) { return 200; }));
+    Window w;
+    w.Open({sloped});
+    const RawArray before = w->Data.Raw.RawPF;
+    w.Open({flat, dir.File("flat110.epf")});
+    EXPECT_NE(w.out.str().find("shows (100) and flat110.epf shows (110)"), std::string::npos)
+        << w.out.str();
+    EXPECT_EQ(w->Data.Raw.RawPF, before);
+    EXPECT_EQ(w->PlotLabel(), "sloped.epf");
+    // 200 per m.r.d. against 100: halved, then added.
+    w.Open({flat, dir.File("flat200.epf")});
+    EXPECT_NE(w.out.str().find("flat200.epf was scaled by 0.5000 before it was added to flat.epf"),
+              std::string::npos)
+        << w.out.str();
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_NEAR(static_cast<double>(w->Data.Raw.RawPF[i]), 200, 1e-12) << i;
+    EXPECT_EQ(w->PlotLabel(), "flat.epf + flat200.epf");
+    // The label keeps what was done when the choice of Add or Subtract changes.
+    w->SubtractBtn.UserClick();
+    EXPECT_EQ(w->PlotLabel(), "flat.epf + flat200.epf");
 }
 
 TEST_F(PlotterWindow, OpeningOneOrTwoFiles) {
@@ -151,8 +189,9 @@ TEST_F(PlotterWindow, ResolutionAndSymbolSize) {
     w->PlotResBox.UserSelect(0); // "6"
     EXPECT_EQ(w->Data.Grid.GridCount, 331);
     EXPECT_EQ(w->Data.Plot().NPTS[1], 331);
-    EXPECT_EQ(w->Data.Grid.GridZ, w->Data.GridBase); // the turn is gone
-    EXPECT_EQ(w->RotatePFPhiInc.Text(), "30");
+    // The new grid shows the figure turned as before, as the field says.
+    const PlotGrid& g = w->Data.Grid;
+    EXPECT_EQ(g.GridZ, RotateAzimuth(g.GridX, g.GridY, w->Data.GridBase, g.GridCount, 30));
     EXPECT_EQ(w->RotatePFPhi.Text(), "30");
     w->SymbolSizeBox.UserSelect(2); // "3"
     EXPECT_EQ(w->Data.Plot().SymbolSize, (TPoint{3, 3}));
@@ -173,22 +212,20 @@ TEST_F(PlotterWindow, AzimuthTurns) {
                     1e-12);
     w.Enter(w->RotatePFPhiInc, "90");
     EXPECT_EQ(w->RotatePFPhi.Text(), "90");
-    // +10 then -10 shows GridBase itself.
+    // +10 then -10 shows GridBase itself; fractions are shown as entered.
     w.Enter(w->RotatePFPhi, "0");
     w.Enter(w->RotatePFPhiInc, "10");
     w.Enter(w->RotatePFPhiInc, "-10");
     EXPECT_EQ(w->PhiAbs, 0);
     EXPECT_EQ(w->Data.Grid.GridZ, base);
-    // A turn after a mirror starts again from GridBase.
-    w->XDiadBtn.UserClick();
-    w.Enter(w->RotatePFPhiInc, "20");
+    w.Enter(w->RotatePFPhi, "12.5");
+    EXPECT_EQ(w->RotatePFPhi.Text(), "12.5");
+    // Not a number: the field shows the angle of the picture again, nothing changes.
     const PlotGrid& g = w->Data.Grid;
-    EXPECT_EQ(g.GridZ, RotateAzimuth(g.GridX, g.GridY, base, g.GridCount, 20));
-    // Not a number: the absolute field resets the angle and changes nothing else;
-    // the increment counts as 0.
     const RealArray shown = g.GridZ;
     w.Enter(w->RotatePFPhi, "abc");
-    EXPECT_EQ(w->PhiAbs, 0);
+    EXPECT_EQ(w->PhiAbs, 12.5L);
+    EXPECT_EQ(w->RotatePFPhi.Text(), "12.5");
     EXPECT_EQ(g.GridZ, shown);
     // Other keys are typing: no turn.
     w->RotatePFPhiInc.UserType("45");
@@ -203,13 +240,20 @@ TEST_F(PlotterWindow, TiltsAndTheirLog) {
     std::filesystem::current_path(dir.Path());
     w.Enter(w->RotatePFChiInc, "0");
     EXPECT_FALSE(std::filesystem::exists("rot.dat"));
-    w.Enter(w->RotatePFChi, "100");
-    EXPECT_EQ(w->ChiAbs, 10);
-    EXPECT_EQ(w->RotatePFChi.Text(), "10");
-    w.Enter(w->RotatePFChi, "-100");
-    EXPECT_EQ(w->ChiAbs, -10);
+    // A tilt is a rotation: 100 stays 100, 190 is -170.
+    struct Case {
+        const char* entered;
+        Extended chi;
+        const char* shown;
+    } cases[] = {{"100", 100, "100"}, {"-100", -100, "-100"}, {"190", -170, "-170"}};
+    for (const Case& c : cases) {
+        w.Enter(w->RotatePFChi, c.entered);
+        EXPECT_EQ(w->ChiAbs, c.chi) << c.entered;
+        EXPECT_EQ(w->RotatePFChi.Text(), c.shown);
+    }
     w.Enter(w->RotatePFChi, "not a number"); // nothing recomputed, the angle stays
-    EXPECT_EQ(w->ChiAbs, -10);
+    EXPECT_EQ(w->ChiAbs, -170);
+    EXPECT_EQ(w->RotatePFChi.Text(), "-170");
     w.Enter(w->RotatePFChi, "10");
     EXPECT_FALSE(std::filesystem::exists("rot.dat"));
     w.Enter(w->RotatePFChiInc, "15");
@@ -222,14 +266,153 @@ TEST_F(PlotterWindow, TiltsAndTheirLog) {
     TiltPoleFigure(expected, 25, 2, &log);
     EXPECT_EQ(testing::ReadText("rot.dat"), log);
     EXPECT_EQ(w->Data.Grid.GridZ, expected.Grid.GridZ);
-    // A log that cannot be created: message, display unchanged.
+    // A log that cannot be created: message, display and fields unchanged.
     std::filesystem::remove("rot.dat");
     std::filesystem::create_directory("rot.dat");
     const RealArray shown = w->Data.Grid.GridZ;
     w.Enter(w->RotatePFChiInc, "5");
     EXPECT_NE(w.out.str().find("rot.dat"), std::string::npos);
     EXPECT_EQ(w->Data.Grid.GridZ, shown);
+    EXPECT_EQ(w->RotatePFChi.Text(), "25");
     std::filesystem::current_path(cwd);
+}
+
+// After every sequence of operations the absolute fields show the angles of the
+// picture: the data turned by phi_abs about the centre, then tilted by chi_abs about
+// the sample y axis. The data are the quadratic form f(v) = 1000 + 800 vx^2 +
+// 400 vx vy + 200 vz^2 (the same for v and -v, as a pole figure must be), so the
+// test computes the picture's value at every 5-degree direction u itself: f at
+// Rz(phi) Ry(-chi) u. Bilinear interpolation on the 5-degree grid is off by about
+// h^2 / 8 (f_XX + f_YY) <= 0.0076 / 8 * 3200 = 3.0, the file's rounding 0.5 more; a
+// wrong order of turn and tilt by hundreds.
+TEST_F(PlotterWindow, AngleFieldsAgreeWithThePicture) {
+    auto f = [](Extended x, Extended y, Extended z) {
+        return 1000 + 800 * x * x + 400 * x * y + 200 * z * z;
+    };
+    auto direction = [](Extended chiDeg, Extended phiDeg, Extended out[3]) {
+        const Extended c = chiDeg * 3.14159265358979323846L / 180;
+        const Extended p = phiDeg * 3.14159265358979323846L / 180;
+        out[0] = std::sin(c) * std::cos(p);
+        out[1] = std::sin(c) * std::sin(p);
+        out[2] = std::cos(c);
+    };
+    const std::string quadratic = dir.File("quadratic.epf");
+    WriteText(quadratic, EpfText([&](int i, int k) {
+                  Extended v[3];
+                  direction(5.0L * (i - 1), 5.0L * k, v);
+                  return static_cast<int>(std::lround(f(v[0], v[1], v[2])));
+              }));
+    // The expected value at chi, phi of the picture after turning by phi0 and
+    // tilting by chi0: the direction taken back through the tilt, then the turn.
+    auto expected = [&](Extended chi, Extended phi, Extended phi0, Extended chi0) {
+        Extended u[3];
+        direction(chi, phi, u);
+        const Extended t = chi0 * 3.14159265358979323846L / 180;
+        const Extended a[3] = {std::cos(t) * u[0] - std::sin(t) * u[2], u[1],
+                               std::sin(t) * u[0] + std::cos(t) * u[2]};
+        const Extended r = phi0 * 3.14159265358979323846L / 180;
+        return f(std::cos(r) * a[0] - std::sin(r) * a[1], std::sin(r) * a[0] + std::cos(r) * a[1],
+                 a[2]);
+    };
+    struct Step {
+        enum Kind { PhiInc, ChiInc, PhiAbs, ChiAbs, Resolution, Reload } kind;
+        const char* value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Extended phi, chi;
+    } cases[] = {
+        {"turn then tilt", {{Step::PhiInc, "30"}, {Step::ChiInc, "20"}}, 30, 20},
+        {"tilt then turn", {{Step::ChiInc, "20"}, {Step::PhiInc, "30"}}, 30, 20},
+        {"absolute values", {{Step::PhiAbs, "45"}, {Step::ChiAbs, "100"}}, 45, 100},
+        {"two turns and a tilt beyond 180",
+         {{Step::PhiInc, "200"}, {Step::PhiInc, "200"}, {Step::ChiAbs, "-190"}},
+         400,
+         170},
+        {"new resolution keeps both",
+         {{Step::PhiInc, "30"}, {Step::ChiInc, "20"}, {Step::Resolution, "4"}},
+         30,
+         20},
+        {"reload starts afresh",
+         {{Step::PhiInc, "30"}, {Step::ChiInc, "20"}, {Step::Reload, ""}},
+         0,
+         0},
+    };
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path()); // the tilt log goes here
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.Open({quadratic});
+        for (const Step& s : c.steps) {
+            switch (s.kind) {
+            case Step::PhiInc:
+                w.Enter(w->RotatePFPhiInc, s.value);
+                break;
+            case Step::ChiInc:
+                w.Enter(w->RotatePFChiInc, s.value);
+                break;
+            case Step::PhiAbs:
+                w.Enter(w->RotatePFPhi, s.value);
+                break;
+            case Step::ChiAbs:
+                w.Enter(w->RotatePFChi, s.value);
+                break;
+            case Step::Resolution:
+                w->PlotResBox.UserSelect(2);
+                break;
+            case Step::Reload:
+                w->ReloadButton.UserClick();
+                break;
+            }
+        }
+        Extended phi = 0, chi = 0;
+        ASSERT_TRUE(core::TryParseNumber(w->RotatePFPhi.Text(), phi));
+        ASSERT_TRUE(core::TryParseNumber(w->RotatePFChi.Text(), chi));
+        // 400 is one turn and 40 more.
+        EXPECT_EQ(std::fmod(phi - c.phi, 360.0L), 0) << phi;
+        EXPECT_EQ(chi, c.chi);
+        const RawArray shown = w->ShownFigure();
+        double worst = 0;
+        for (int i = 1; i <= 19; ++i)
+            for (int k = 0; k < 72; ++k) {
+                const Extended v = shown[RawIndex(19 - i, k + 1)];
+                const Extended e = expected(5.0L * (i - 1), 5.0L * k, phi, chi);
+                worst = std::max(worst, static_cast<double>(std::fabs(v - e)));
+            }
+        EXPECT_LT(worst, 3.5);
+    }
+    std::filesystem::current_path(cwd);
+}
+
+// Mirrors and smoothing act on the figure as shown, which becomes the data: the
+// angles go back to 0 and a later turn turns the mirrored figure.
+TEST_F(PlotterWindow, MirrorAndSmoothTakeThePictureAsShown) {
+    Window w;
+    w.Open({sloped});
+    w.Enter(w->RotatePFPhiInc, "30");
+    const RawArray turned = w->ShownFigure();
+    w->XDiadBtn.UserClick();
+    EXPECT_EQ(w->RotatePFPhi.Text(), "0");
+    EXPECT_EQ(w->PhiAbs, 0);
+    // Mirror across the x line: X and 360 - X hold the mean of both, taken from the
+    // turned figure.
+    for (int r = 0; r < RawRings; ++r)
+        for (int j = 2; j <= 72; ++j) {
+            const Extended mean = (turned[RawIndex(r, j)] + turned[RawIndex(r, 74 - j)]) / 2;
+            ASSERT_NEAR(static_cast<double>(w->Data.Raw.RawPF[RawIndex(r, j)]),
+                        static_cast<double>(mean), 1e-12)
+                << r << " " << j;
+        }
+    const RealArray mirrored = w->Data.GridBase;
+    w.Enter(w->RotatePFPhiInc, "20");
+    const PlotGrid& g = w->Data.Grid;
+    EXPECT_EQ(g.GridZ, RotateAzimuth(g.GridX, g.GridY, mirrored, g.GridCount, 20));
+    EXPECT_EQ(w->RotatePFPhi.Text(), "20");
+    w->SmoothBtn.UserClick();
+    EXPECT_EQ(w->RotatePFPhi.Text(), "0");
+    EXPECT_EQ(w->Data.Grid.GridZ, w->Data.GridBase);
 }
 
 TEST_F(PlotterWindow, SmoothingChangesTheDataUntilReload) {
@@ -260,7 +443,7 @@ TEST_F(PlotterWindow, SavingBothKinds) {
     ASSERT_TRUE(back.Ok()) << back.Error;
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(back.PoleFigures[0].Values[i], std::llround(smoothed[i])) << i;
-    EXPECT_EQ(back.PoleFigures[0].Title.substr(0, 20), "Using sloped.epf max");
+    EXPECT_EQ(back.PoleFigures[0].Title.substr(0, 6), "t max=");
     // Misorientation file.
     w.ui.QueueFile({false, {dir.File("mis.dat")}, 2});
     w->SaveButton.UserClick();
@@ -277,6 +460,41 @@ TEST_F(PlotterWindow, SavingBothKinds) {
     w.ui.QueueFile({false, {nowhere}, 1});
     w->SaveButton.UserClick();
     EXPECT_NE(w.out.str().find("Cannot create " + nowhere), std::string::npos);
+}
+
+// Save proposes a name of its own; saving onto the source of a file of several
+// figures keeps all of them with the shown one replaced; another file gets the shown
+// figure alone, with its reflection.
+TEST_F(PlotterWindow, SavingOneFigureOfSeveral) {
+    const std::string source = dir.File("popla.epf");
+    std::filesystem::copy_file(testing::Fixture("external/mtex/popla.epf"), source);
+    const EPFContents before = ReadEPFContents(source);
+    Window w;
+    w.Open({source});
+    w->PoleFigureBox.UserSelect(1);
+    w->SmoothBtn.UserClick();
+    const RawArray smoothed = w->Data.Raw.RawPF;
+    EXPECT_EQ(w->ProposedSaveName(), "popla_110.epf");
+    w.ui.QueueFile({false, {source}, 1});
+    w.ui.QueueAnswer(forms::Answer::Yes);
+    w->SaveButton.UserClick();
+    const EPFContents back = ReadEPFContents(source);
+    ASSERT_TRUE(back.Ok()) << back.Error;
+    ASSERT_EQ(back.PoleFigures.size(), 4u);
+    for (int k : {0, 2, 3})
+        EXPECT_EQ(back.PoleFigures[k].Lines, before.PoleFigures[k].Lines) << k;
+    EXPECT_EQ(back.PoleFigures[1].Header, before.PoleFigures[1].Header);
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_EQ(back.PoleFigures[1].Values[i], std::llround(smoothed[i])) << i;
+    // Another file: the shown figure alone, under its own header and title.
+    w.ui.QueueFile({false, {dir.File("one.epf")}, 1});
+    w->SaveButton.UserClick();
+    const EPFContents one = ReadEPFContents(dir.File("one.epf"));
+    ASSERT_TRUE(one.Ok()) << one.Error;
+    ASSERT_EQ(one.PoleFigures.size(), 1u);
+    EXPECT_EQ(HeaderReflection(one.PoleFigures[0].Header), "110");
+    EXPECT_EQ(one.PoleFigures[0].Title.substr(0, before.PoleFigures[1].Title.size()),
+              before.PoleFigures[1].Title);
 }
 
 // Saving a pole figure or a misorientation file over an existing file in a read-only
@@ -359,7 +577,7 @@ TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
     Window w;
     w.Open({sloped});
     Plot_Record& rec = w->Data.Plot();
-    const int s = std::min(w->PaintWidth(), w->PaintHeight());
+    const int s = PlotSquare(w->PaintWidth(), w->PaintHeight());
     const int full = rec.NPTS[1];
     // Drag over the upper-right quarter of the disc.
     const int cx = s / 2, cy = s / 2;
@@ -397,8 +615,9 @@ TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
         EXPECT_GT(rec.GMaxY, 0.3L);
         EXPECT_NEAR(static_cast<double>(rec.GMaxX - rec.GMinX),
                     static_cast<double>(rec.GMaxY - rec.GMinY), 1e-15);
-        // The drag covered half the plot area's width: twice the magnification.
-        EXPECT_NEAR(static_cast<double>(w->Data.Magnification), 2, 0.15);
+        // The drag covered the plot area's width s - 20 less half the square and the
+        // 20 pixels it stopped short of the edge.
+        EXPECT_NEAR(static_cast<double>(w->Data.Magnification), (s - 20.0) / (s / 2.0 - 20), 0.15);
     };
     checkView("after the drag");
     w.Enter(w->RotatePFPhiInc, "45");
@@ -416,6 +635,32 @@ TEST_F(PlotterWindow, CtrlDragRestrictsTheViewAndFullViewLeavesIt) {
     w->PaintBox2.UserMouseDown(m);
     w->PaintBox2.UserMouseUp(m);
     EXPECT_FALSE(w->RestrictedView());
+}
+
+// The status bar names the value under the pointer and that of a picked point;
+// the pick is ringed in the picture. The uniform figure is 1.00 m.r.d. at its centre,
+// polar angle 0.
+TEST_F(PlotterWindow, PointerAndPickShowTheirValue) {
+    Window w;
+    w.Open({flat});
+    const Plot_Record& rec = w->Data.Plot();
+    const int s = PlotSquare(w->PaintWidth(), w->PaintHeight());
+    const int span = s - rec.MarginLeft - rec.MarginRight;
+    forms::MouseEvent m;
+    m.X =
+        rec.MarginLeft + static_cast<int>(std::lround(-rec.GMinX / (rec.GMaxX - rec.GMinX) * span));
+    m.Y = s - rec.MarginBottom -
+          static_cast<int>(std::lround(-rec.GMinY / (rec.GMaxY - rec.GMinY) * span));
+    w->PaintBox2.UserMouseMove(m);
+    EXPECT_EQ(w->StatusBar1.PanelText(0).substr(0, 19), "1.00 m.r.d. at phi ");
+    w->PaintBox2.UserMouseDown(m);
+    w->PaintBox2.UserMouseUp(m);
+    EXPECT_EQ(w->StatusBar1.PanelText(1).substr(0, 12), "picked 1.00 ");
+    EXPECT_EQ(w->CurrentPicture().All<forms::PictureMarker>().size(), 1u);
+    // Outside the plot area the text goes.
+    m.X = m.Y = 1;
+    w->PaintBox2.UserMouseMove(m);
+    EXPECT_EQ(w->StatusBar1.PanelText(0), "");
 }
 
 TEST_F(PlotterWindow, RubberBandIsDrawnWithTheInvertingPenAndRemoved) {
@@ -436,14 +681,25 @@ TEST_F(PlotterWindow, RubberBandIsDrawnWithTheInvertingPenAndRemoved) {
     EXPECT_EQ(canvas.Pixels(), before);
 }
 
-TEST_F(PlotterWindow, CopyToClipboardGivesSvgAndPng) {
+// Copy and "Save picture" hand the window's picture to the renderer; without one
+// the user is told so.
+TEST_F(PlotterWindow, PicturesGoThroughTheRenderer) {
     Window w;
     w.Open({sloped});
     w->Copytoclipboard1.UserClick();
-    EXPECT_NE(w.ui.ClipboardSvg().find("<svg"), std::string::npos);
-    EXPECT_NE(w.ui.ClipboardSvg().find("sloped.epf"), std::string::npos);
-    ASSERT_GT(w.ui.ClipboardPng().size(), 8u);
-    EXPECT_EQ(w.ui.ClipboardPng()[1], 'P');
+    EXPECT_NE(w.out.str().find("no picture renderer"), std::string::npos);
+    testing::RecordingRenderer renderer;
+    w.ui.SetPictureRenderer(&renderer);
+    w->Copytoclipboard1.UserClick();
+    EXPECT_EQ(w.ui.ClipboardSvg(), "svg");
+    ASSERT_EQ(renderer.Calls, 2);
+    bool titled = false;
+    for (const auto* t : renderer.Last.All<forms::PictureText>())
+        titled |= t->Text.find("(100)  sloped.epf") != std::string::npos;
+    EXPECT_TRUE(titled);
+    w.ui.QueueFile({false, {dir.File("figure")}, 2});
+    w->SavePicture1.UserClick();
+    EXPECT_EQ(testing::ReadText(dir.File("figure.svg")), "svg");
 }
 
 } // namespace

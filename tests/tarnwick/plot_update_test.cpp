@@ -55,8 +55,9 @@ TEST(UpdatePlot, UniformPoleFigureIsAllBlueWithRatioOne) {
         PlotterData u = Loaded(testing::RawFrom([](Extended, Extended) { return 250; }), rho);
         u.Plot().Width = u.Plot().Height = size - 20;
         ComputePlot(u);
-        RasterCanvas canvas(size, size);
-        LayoutPlot(canvas, size, size, u, "uniform.epf");
+        // The colour bar's space is kept right of the square.
+        RasterCanvas canvas(size + ColorBarSpace, size);
+        LayoutPlot(canvas, size + ColorBarSpace, size, u, "uniform.epf");
         const Extended c = size / 2.0L, radius = (size - 20) / 2.0L / 1.04L - 4;
         int grey = 0;
         for (int y = 30; y < size - 30; ++y)
@@ -70,16 +71,16 @@ TEST(UpdatePlot, UniformPoleFigureIsAllBlueWithRatioOne) {
     }
 }
 
-TEST(UpdatePlot, NormalisedToTheGridMeanAndColouredOnItsRange) {
-    // Value rising linearly from the rim (Y = 0) to the centre.
+TEST(UpdatePlot, NormalisedToTheAreaWeightedMeanAndColouredOnItsRange) {
+    // Value rising linearly from the rim (Y = 0) to the centre: 100 - chi. Its mean
+    // over the hemisphere is 100 - (180/pi) int_0^(pi/2) c sin c dc = 100 - 180/pi;
+    // the 5-degree bands come within 0.05 of it.
     PlotterData d = Loaded(testing::RawFrom([](Extended y, Extended) { return 10 + y; }));
     ComputePlot(d);
     const Plot_Record& rec = d.Plot();
     const PlotGrid& g = d.Grid;
-    Extended sum = 0;
-    for (int i = 1; i <= g.GridCount; ++i)
-        sum += g.GridZ[i];
-    const Extended mean = sum / g.GridCount;
+    const Extended mean = d.Mean;
+    EXPECT_NEAR(static_cast<double>(mean), 100 - 180 / 3.14159265358979323846, 0.05);
     // Rim (first point) holds the smallest value 10, the centre the largest, read at
     // elevation 89.999: 10 + 89.999.
     EXPECT_NEAR(static_cast<double>(rec.GMinZ), static_cast<double>(10 / mean), 1e-12);

@@ -1,6 +1,5 @@
 // Every pole figure of the real files of other programs opens in the window and
-// is drawn; the pictures are written to tarnwick_pictures/ in the system's
-// temporary folder so that a person can look at them.
+// is drawn (tests/gui writes their pictures for a person to look at).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,8 +15,6 @@ namespace kelvara::tarnwick {
 namespace {
 
 TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tarnwick_pictures";
-    std::filesystem::create_directories(out);
     for (const auto& f : testing::RealFiles) {
         std::ostringstream log;
         forms::BatchUiServices ui(log);
@@ -49,9 +46,11 @@ TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
             // Outside the disc the grey plot area shows; outside the frame the window.
             EXPECT_EQ(canvas.PixelAt(14, 30), clGray);
             EXPECT_EQ(canvas.PixelAt(3, 3), canvas.Background());
-            const std::string name =
-                std::filesystem::path(f.Path).stem().string() + "_" + std::to_string(k) + ".png";
-            EXPECT_EQ(PaintToFile(form, (out / name).string()), "");
+            // The picture holds one cell per displayed point, and the colour bar.
+            const forms::Picture picture = form.CurrentPicture();
+            EXPECT_EQ(static_cast<int>(picture.All<forms::PictureCell>().size()),
+                      form.Data.Plot().NPTS[1] + 1); // the white plot area first
+            EXPECT_EQ(picture.All<forms::PictureColorBar>().size(), 1u);
         }
     }
 }

@@ -92,3 +92,26 @@ EpfText(const std::function<int(int, int)>& v, const std::string& title = "t",
 }
 
 } // namespace kelvara::tarnwick::testing
+
+#include "forms/picture.hpp"
+
+namespace kelvara::tarnwick::testing {
+
+// A renderer that keeps the last picture and gives short stand-in bytes, for the
+// window logic's tests without Qt (the Qt renderer is tested in tests/gui).
+struct RecordingRenderer : forms::PictureRenderer {
+    forms::Picture Last;
+    int Calls = 0;
+    std::string Png(const forms::Picture& p) override {
+        Last = p;
+        ++Calls;
+        return "png";
+    }
+    std::string Svg(const forms::Picture& p) override {
+        Last = p;
+        ++Calls;
+        return "svg";
+    }
+};
+
+} // namespace kelvara::tarnwick::testing

@@ -1,0 +1,230 @@
+#include "tarnwick/pf_picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/number_format.hpp"
+#include "tarnwick/plot_drawing.hpp"
+#include "tarnwick/plot_update.hpp"
+
+namespace kelvara::tarnwick {
+
+namespace {
+
+using forms::PictureColor;
+using forms::PicturePoint;
+
+constexpr PictureColor Ink{0, 0, 0};
+constexpr PictureColor WindowBackground{240, 240, 240};
+constexpr Extended Pi = std::numbers::pi_v<long double>;
+// Arcs of cells and of the rim are drawn as chords of at most this many degrees.
+constexpr Extended ArcStep = 2;
+
+PictureColor P(TColor c) {
+    return {c.r, c.g, c.b};
+}
+
+// Plot coordinates -> pixels, as LayoutPlot maps them (without its rounding).
+struct PixelMap {
+    Extended Left, Bottom, SpanX, SpanY, MinX, MinY, RangeX, RangeY;
+    PicturePoint operator()(Extended x, Extended y) const {
+        return {static_cast<double>(Left + (x - MinX) / RangeX * SpanX),
+                static_cast<double>(Bottom - (y - MinY) / RangeY * SpanY)};
+    }
+    PicturePoint Polar(Extended r, Extended degrees) const {
+        const Extended a = degrees * Pi / 180;
+        return (*this)(r * std::cos(a), r * std::sin(a));
+    }
+};
+
+PixelMap MapOf(const Plot_Record& rec, int s) {
+    return {static_cast<Extended>(rec.MarginLeft),
+            static_cast<Extended>(s - rec.MarginBottom),
+            static_cast<Extended>(s - rec.MarginLeft - rec.MarginRight),
+            static_cast<Extended>(s - rec.MarginTop - rec.MarginBottom),
+            rec.GMinX,
+            rec.GMinY,
+            rec.GMaxX - rec.GMinX,
+            rec.GMaxY - rec.GMinY};
+}
+
+// The rings of the plot grid: first and last index of each, in grid order (rim
+// first, the centre point last) with its equal-area radius.
+struct Ring {
+    int First, Last;
+    Extended Radius;
+};
+
+std::vector<Ring> RingsOf(const PlotGrid& grid) {
+    std::vector<Ring> rings;
+    int first = 1;
+    while (first <= grid.GridCount) {
+        int last = first;
+        while (last + 1 <= grid.GridCount &&
+               std::fabs(grid.GridY[last + 1] - grid.GridY[first]) < 1e-6L)
+            ++last;
+        rings.push_back({first, last, EqualAreaRadius(grid.GridY[first])});
+        first = last + 1;
+    }
+    return rings;
+}
+
+// The annular sector from radius r1 to r2 and azimuth a1 to a2 (degrees).
+std::vector<PicturePoint> Sector(const PixelMap& map, Extended r1, Extended r2, Extended a1,
+                                 Extended a2) {
+    const int steps = std::max(1, static_cast<int>(std::ceil((a2 - a1) / ArcStep)));
+    std::vector<PicturePoint> corners;
+    for (int k = 0; k <= steps; ++k)
+        corners.push_back(map.Polar(r2, a1 + (a2 - a1) * k / steps));
+    for (int k = steps; k >= 0; --k)
+        corners.push_back(map.Polar(r1, a1 + (a2 - a1) * k / steps));
+    return corners;
+}
+
+// One cell per displayed point: halfway to the neighbouring rings and azimuths, the
+// rim ring reaching the rim and the centre point a disc.
+void AddCells(forms::Picture& picture, const PlotterData& data, const PixelMap& map) {
+    const Plot_Record& rec = data.Plot();
+    const PlotGrid& grid = data.Grid;
+    const std::vector<Ring> rings = RingsOf(grid);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const Ring& ring = rings[k];
+        const Extended outer = k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2;
+        const Extended inner = k + 1 < rings.size() ? (ring.Radius + rings[k + 1].Radius) / 2 : 0;
+        const int n = ring.Last - ring.First + 1;
+        const Extended half = n > 1 ? 180.0L / n : 180;
+        for (int g = ring.First; g <= ring.Last; ++g) {
+            const int shown = g < static_cast<int>(rec.RecIndex.size()) ? rec.RecIndex[g] : 0;
+            if (shown < 1 || shown >= static_cast<int>(rec.Colors.size())) continue;
+            const Extended a = n > 1 ? grid.GridX[g] : 0;
+            picture.Add(forms::PictureCell{Sector(map, inner, outer, a - half, a + half),
+                                           P(rec.Colors[shown])});
+        }
+    }
+}
+
+std::vector<PicturePoint> Circle(const PixelMap& map, Extended r) {
+    std::vector<PicturePoint> points;
+    for (Extended a = 0; a < 360; a += ArcStep)
+        points.push_back(map.Polar(r, a));
+    return points;
+}
+
+std::string Number(Extended v, int decimals) {
+    return core::FloatToStrF(v, core::FloatFormat::Fixed, 15, decimals);
+}
+
+void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h) {
+    const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic && data.Scale.Min > 0;
+    forms::PictureColorBar bar;
+    const double top = 34, bottom = std::max(top + 20, h - 30.0);
+    bar.Frame = {s + 8.0, top, 16, bottom - top};
+    for (int c = 0; c < 1024; c += 8)
+        bar.Colors.push_back(P(PoleFigureColor(c + 4)));
+    bar.Ticks = ColorBarTicks(data.ScaleLow, data.ScaleHigh, logarithmic);
+    bar.Title = "m.r.d.";
+    bar.Ink = Ink;
+    picture.Add(std::move(bar));
+}
+
+// The rim, ticks of the sample axes outside it and their labels.
+void AddAxes(forms::Picture& picture, const PixelMap& map, const PoleFigureLabels& labels) {
+    picture.Add(forms::PicturePolyline{Circle(map, 0.5L), Ink, 1.2, true});
+    for (int a = 0; a < 360; a += 90)
+        picture.Add(forms::PicturePolyline{{map.Polar(0.5L, a), map.Polar(0.53L, a)}, Ink, 1.2});
+    const PicturePoint right = map(0.5L, 0), up = map(0, 0.5L);
+    using forms::TextAlign;
+    picture.Add(forms::PictureText{{right.X - 3, right.Y - 3},
+                                   labels.Horizontal,
+                                   Ink,
+                                   12,
+                                   TextAlign::End,
+                                   TextAlign::End,
+                                   true});
+    picture.Add(forms::PictureText{
+        {up.X + 4, up.Y + 2}, labels.Vertical, Ink, 12, TextAlign::Start, TextAlign::Start, true});
+}
+
+// A ring around every point picked with the mouse.
+void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& map) {
+    for (std::size_t k = 1; k < rec.SubSel.size(); ++k) {
+        const int g = rec.SubSel[k];
+        const int shown = g >= 0 && g < static_cast<int>(rec.RecIndex.size()) ? rec.RecIndex[g] : 0;
+        if (shown < 1) continue;
+        forms::PictureMarker marker;
+        marker.At = map(rec.PlotX[1][shown], rec.PlotY[1][shown]);
+        marker.Size = 9;
+        marker.Pen = Ink;
+        picture.Add(marker);
+    }
+}
+
+} // namespace
+
+std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended high,
+                                                        bool logarithmic) {
+    std::vector<forms::PictureColorBar::Tick> ticks;
+    if (!(high > low)) {
+        ticks.push_back({0, Number(low, 2)});
+        return ticks;
+    }
+    auto add = [&](Extended v, int decimals) {
+        const Extended f = ScaleFraction(v, low, high, logarithmic);
+        ticks.push_back({static_cast<double>(f), Number(v, std::max(decimals, 0))});
+    };
+    if (logarithmic) {
+        for (int e = static_cast<int>(std::floor(std::log10(low))); e <= std::log10(high); ++e)
+            for (int m : {1, 2, 5}) {
+                const Extended v = m * std::pow(10.0L, e);
+                if (v >= low * (1 - 1e-12L) && v <= high * (1 + 1e-12L)) add(v, -e);
+            }
+        return ticks;
+    }
+    const Extended raw = (high - low) / 5;
+    const Extended power = std::pow(10.0L, std::floor(std::log10(raw)));
+    Extended step = power;
+    for (Extended m : {2.0L, 5.0L, 10.0L})
+        if (step < raw) step = m * power;
+    const int decimals = static_cast<int>(std::max<Extended>(0, -std::floor(std::log10(step))));
+    for (Extended v = std::ceil(low / step - 1e-9L) * step; v <= high * (1 + 1e-12L) + 1e-12L;
+         v += step)
+        add(v, decimals);
+    return ticks;
+}
+
+forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
+                                 const PoleFigureLabels& labels) {
+    forms::Picture picture;
+    picture.Width = w;
+    picture.Height = h;
+    picture.Background = WindowBackground;
+    if (data.RecordCount < 1) return picture;
+    const Plot_Record& rec = data.Plot();
+    const int s = PlotSquare(w, h);
+    if (rec.GMaxX == rec.GMinX || rec.GMaxY == rec.GMinY) return picture;
+    const PixelMap map = MapOf(rec, s);
+    const forms::PictureRect area{static_cast<double>(rec.MarginLeft),
+                                  static_cast<double>(rec.MarginTop),
+                                  static_cast<double>(s - rec.MarginLeft - rec.MarginRight),
+                                  static_cast<double>(s - rec.MarginTop - rec.MarginBottom)};
+    picture.PlotArea = area;
+    picture.Add(forms::PictureCell{area.Corners(), PictureColor{255, 255, 255}});
+    AddCells(picture, data, map);
+    AddAxes(picture, map, labels);
+    AddPicks(picture, rec, map);
+    picture.Add(forms::PicturePolyline{area.Corners(), Ink, 1, true, false});
+    picture.Add(forms::PictureText{{area.Left + 4, area.Top + 2}, labels.Title, Ink, 12});
+    const std::string range =
+        "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) + " m.r.d.";
+    picture.Add(forms::PictureText{{area.Left + 4, area.Top + area.Height - 2},
+                                   range,
+                                   Ink,
+                                   11,
+                                   forms::TextAlign::Start,
+                                   forms::TextAlign::End});
+    AddColorBar(picture, data, s, h);
+    return picture;
+}
+
+} // namespace kelvara::tarnwick

@@ -1,0 +1,127 @@
+#include "gui/picture_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <sstream>
+
+#include "forms/batch_ui_services.hpp"
+#include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/plot_drawing.hpp"
+
+namespace kelvara::gui {
+namespace {
+
+QImage Decode(const std::string& png) {
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                       "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(PictureRenderer, DrawsEveryKindOfItemIntoPngAndSvg) {
+    forms::Picture p;
+    p.Width = 120;
+    p.Height = 80;
+    p.Background = {240, 240, 240};
+    p.PlotArea = {0, 0, 60, 80};
+    // A cell reaching beyond the plot area is cut there.
+    p.Add(forms::PictureCell{{{10, 10}, {90, 10}, {90, 50}, {10, 50}}, {200, 30, 30}});
+    p.Add(forms::PicturePolyline{{{0, 70}, {120, 70}}, {0, 0, 255}, 2, false, false});
+    p.Add(forms::PictureText{{100, 5}, "RD & <TD>", {0, 0, 0}, 12});
+    forms::PictureColorBar bar;
+    bar.Frame = {100, 20, 10, 40};
+    bar.Colors = {{0, 0, 255}, {255, 0, 0}};
+    bar.Ticks = {{0, "0"}, {1, "1"}};
+    p.Add(bar);
+    const QImage image = Decode(PicturePng(p));
+    ASSERT_EQ(image.width(), 120);
+    EXPECT_EQ(image.pixel(30, 30), qRgb(200, 30, 30));
+    EXPECT_EQ(image.pixel(70, 30), qRgb(240, 240, 240)); // cut at the plot area
+    EXPECT_EQ(image.pixel(60, 70), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(105, 55), qRgb(0, 0, 255)); // the bar's lower half
+    EXPECT_EQ(image.pixel(105, 25), qRgb(255, 0, 0));
+    const std::string svg = PictureSvg(p);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("RD &amp; &lt;TD&gt;"), std::string::npos);
+}
+
+struct Plotter {
+    std::ostringstream out;
+    forms::BatchUiServices ui{out};
+    QtPictureRenderer renderer;
+    tarnwick::TPFMainForm form{ui};
+    Plotter() { ui.SetPictureRenderer(&renderer); }
+    void Open(const std::string& path) {
+        ui.QueueFile({false, {path}, 0});
+        form.OpenButton.UserClick();
+    }
+    // The pixel of the exported PNG at polar angle chi, azimuth phi (degrees).
+    QRgb PixelAt(const QImage& image, double chi, double phi) const {
+        const tarnwick::Plot_Record& rec = form.Data.Plot();
+        const int s = tarnwick::PlotSquare(form.PaintWidth(), form.PaintHeight());
+        const double r = std::sin(chi * M_PI / 360) / std::sqrt(2.0);
+        const double x = r * std::cos(phi * M_PI / 180), y = r * std::sin(phi * M_PI / 180);
+        const double span = s - rec.MarginLeft - rec.MarginRight;
+        const double px =
+            rec.MarginLeft + (x - double(rec.GMinX)) / double(rec.GMaxX - rec.GMinX) * span;
+        const double py =
+            s - rec.MarginBottom - (y - double(rec.GMinY)) / double(rec.GMaxY - rec.GMinY) * span;
+        return image.pixel(static_cast<int>(px), static_cast<int>(py));
+    }
+};
+
+std::string Scratch(const char* name) {
+    QDir().mkpath(QDir::tempPath() + "/tarnwick_pictures");
+    return (QDir::tempPath() + "/tarnwick_pictures/" + name).toStdString();
+}
+
+void WriteFigure(const std::string& path, int (*value)(int i, int k)) {
+    std::string s = "t\n 100   5.0 90.0  5.0360.0 1 1 1 2 3  100    0\n";
+    for (int i = 1; i <= 19; ++i)
+        for (int line = 0; line < 4; ++line) {
+            s += ' ';
+            for (int k = 0; k < 18; ++k) {
+                const std::string f = std::to_string(value(i, line * 18 + k));
+                s += std::string(4 - f.size(), ' ') + f;
+            }
+            s += '\n';
+        }
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(s.data(), static_cast<qint64>(s.size()));
+}
+
+// Two figures on one fixed scale show equal m.r.d. in equal colours in the exported
+// PNG: the uniform figure (1 m.r.d. everywhere) and 100 + 50 cos(phi) where |cos phi|
+// > 1/2, 100 between (area mean 100, the cosine lobes cancelling), so 1 m.r.d. all
+// over the sector phi = 60 .. 120; compared at chi = 60, phi = 90.
+TEST(PictureRenderer, FixedScaleGivesEqualColoursForEqualValues) {
+    const std::string uniform = Scratch("uniform.epf"), wave = Scratch("wave.epf");
+    WriteFigure(uniform, [](int, int) { return 100; });
+    WriteFigure(wave, [](int, int k) {
+        const double c = std::cos(k * 5 * M_PI / 180);
+        return static_cast<int>(std::lround(100 + (std::fabs(c) > 0.5 + 1e-9 ? 50 * c : 0)));
+    });
+    QRgb colours[2];
+    int n = 0;
+    for (const std::string& file : {uniform, wave}) {
+        Plotter p;
+        p.form.ScaleBox.UserSelect(1);
+        p.Open(file);
+        const std::string png = Scratch(n == 0 ? "fixed_uniform.png" : "fixed_wave.png");
+        ASSERT_EQ(p.ui.WritePicture(p.form.CurrentPicture(), png), "");
+        QImage image(QString::fromStdString(png));
+        image = image.convertToFormat(QImage::Format_RGB32);
+        colours[n++] = p.PixelAt(image, 60, 90);
+    }
+    EXPECT_EQ(colours[0], colours[1]);
+    // 1 m.r.d. on the range 0.5 .. 5 lies at a ninth of the scale: 1023 / 9 = 114 is
+    // between blue and cyan, (0, 114, 255).
+    EXPECT_EQ(colours[0], qRgb(0, 114, 255));
+}
+
+} // namespace
+} // namespace kelvara::gui
