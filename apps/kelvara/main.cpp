@@ -22,6 +22,7 @@
 #include "kelvara/mainform.hpp"
 #include "gui/display_check.hpp"
 #include "gui/kelvara_window.hpp"
+#include "gui/picture_renderer.hpp"
 
 namespace fs = std::filesystem;
 using kelvara::mainform::TMainForm;
@@ -53,6 +54,9 @@ int RunBatch(const std::string& scriptPath, const fs::path& programDir,
         script = &file;
     }
     kelvara::forms::BatchUiServices ui(std::cout);
+    // Plots are rendered by Qt, on its offscreen platform when there is no display.
+    kelvara::gui::QtPictureRenderer pictures;
+    ui.SetPictureRenderer(&pictures);
     for (;;) {
         TMainForm form(ui, programDir, arguments);
         kelvara::forms::ScriptRunner runner(form, ui, std::cout, std::cerr);

@@ -18,13 +18,15 @@
 #include <QVBoxLayout>
 
 #include "elasticity/cij_fields.hpp"
+#include "gui/picture_renderer.hpp"
+#include "gui/qt_controls.hpp"
 #include "kelvara/mainform.hpp"
 
 namespace kelvara::gui {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
+constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 800;
 constexpr int kNumberFieldWidth = 78;
 
@@ -85,7 +87,10 @@ KelvaraWindow::KelvaraWindow(mainform::TMainForm& form, QtUiServices& ui)
     for (forms::TextGrid* grid :
          {&form_.RotationGrid, &form_.ODFGrid, &form_.MultiphaseGrid, &form_.TwinFractionGrid})
         binding_->Widget(*grid)->setMaximumHeight(binding_->Widget(*grid)->sizeHint().height());
-    resize(kWindowWidth, kWindowHeight);
+    // As wide as the three panes of the stress tab want, on screens that have room.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    resize(room.isEmpty() ? kWindowWidth : std::min(kWindowWidth, room.width()),
+           room.isEmpty() ? kWindowHeight : std::min(kWindowHeight, room.height()));
 }
 
 KelvaraWindow::~KelvaraWindow() {
@@ -319,9 +324,30 @@ void KelvaraWindow::LayoutStressTab() {
 
     splitter->addWidget(left);
     splitter->addWidget(right);
+    splitter->addWidget(LayoutPlotBox());
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({560, 700});
+    splitter->setStretchFactor(2, 1);
+    splitter->setSizes({480, 560, 480});
+}
+
+// The sin^2(psi) plot, painted from the window logic's picture at the widget's size.
+QWidget* KelvaraWindow::LayoutPlotBox() {
+    FormBinding& b = *binding_;
+    auto* box = b.Widget(form_.PlotGroupBox);
+    auto* layout = LayoutOf<QVBoxLayout>(box);
+    auto* plot = b.WidgetAs<PaintBoxWidget>("Sin2PsiBox");
+    plot->setMinimumSize(180, 200);
+    plot->PaintHandler = [this, plot](QPainter& painter) {
+        RenderPicture(painter, form_.Sin2PsiPlotPicture(plot->width(), plot->height()));
+    };
+    layout->addWidget(plot, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(b.Widget(form_.ExportPlotBtn));
+    commands->addWidget(b.Widget(form_.CopyPlotBtn));
+    commands->addStretch(1);
+    layout->addLayout(commands);
+    return box;
 }
 
 void KelvaraWindow::LayoutSettingsTab() {

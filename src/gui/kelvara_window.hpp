@@ -35,6 +35,7 @@ protected:
 private:
     void LayoutIsotropicTab();
     void LayoutStressTab();
+    QWidget* LayoutPlotBox();
     void LayoutSettingsTab();
     void LayoutTextureTab();
     // Puts the material list into the box the model moved it to.

@@ -115,6 +115,9 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
       StressResultGrid(GroupBox3, "StressResultGrid", 24, 2),
       CopyResultsBtn(GroupBox3, "CopyResultsBtn", "Copy results"),
       ExportResultsBtn(GroupBox3, "ExportResultsBtn", "Export results (CSV) ..."),
+      PlotGroupBox(TabSheet2, "PlotGroupBox", "sin²ψ plot"), Sin2PsiBox(PlotGroupBox, "Sin2PsiBox"),
+      ExportPlotBtn(PlotGroupBox, "ExportPlotBtn", "Export plot ..."),
+      CopyPlotBtn(PlotGroupBox, "CopyPlotBtn", "Copy plot"),
       // Tab "Settings"
       OrtDistBox(TabSheet3, "OrtDistBox"),
       MaConstUseGrains(TabSheet3, "MaConstUseGrains",
@@ -173,6 +176,7 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
     BindToolsEvents();
     BindGridEditingEvents();
     BindResultsEvents();
+    BindPlotEvents();
     BindCalcDecEvents(*this);
     RunHandler([this] { FormCreate(); });
 }

@@ -18,6 +18,8 @@
 #include "forms/label.hpp"
 #include "forms/memo.hpp"
 #include "forms/page_control.hpp"
+#include "forms/paint_box.hpp"
+#include "forms/picture.hpp"
 #include "forms/panel.hpp"
 #include "forms/popup_menu.hpp"
 #include "forms/radio_button.hpp"
@@ -42,6 +44,7 @@ using forms::Label;
 using forms::Memo;
 using forms::MenuItem;
 using forms::PageControl;
+using forms::PaintBox;
 using forms::Panel;
 using forms::PopupMenu;
 using forms::RadioButton;
@@ -68,6 +71,10 @@ public:
 
     const std::filesystem::path& ProgramDir() const { return programDir_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
+
+    // The sin^2(psi) plot of the dataset of the worksheet's current row, on a picture
+    // of the given size (the window paints it at the size of Sin2PsiBox).
+    forms::Picture Sin2PsiPlotPicture(int width, int height) const;
 
     // ---- Window-wide working state -------------------------------------------------
     std::unique_ptr<OrientationsRec> ORTN; // the working record of every calculation
@@ -144,6 +151,10 @@ public:
     // The results of Calc Stress per dataset, with units (mainform_results.cpp).
     TextGrid StressResultGrid;
     Button CopyResultsBtn, ExportResultsBtn;
+    // The sin^2(psi) plot of the dataset of the worksheet's current row (mainform_plot.cpp).
+    GroupBox PlotGroupBox;
+    PaintBox Sin2PsiBox;
+    Button ExportPlotBtn, CopyPlotBtn;
 
     // Tab "Settings"
     DropDownList OrtDistBox;
@@ -310,6 +321,8 @@ public:
 
     // ---- Results at a glance (mainform_results.cpp) -------------------------------
     void CopyResultsBtnClick();
+    void ExportPlotBtnClick();
+    void CopyPlotBtnClick();
     void ExportResultsBtnClick();
     // Column widths of the worksheet that show every title and number in full.
     void SizeStrainGridColumns();
@@ -357,6 +370,7 @@ private:
     void BindToolsEvents();
     void BindGridEditingEvents();
     void BindResultsEvents();
+    void BindPlotEvents();
 
     // Start-up steps 5 to 8: the database into MaterialList and CompoundNameBox,
     // entry 0 into ORTN and the inputs.

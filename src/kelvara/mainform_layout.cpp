@@ -155,6 +155,10 @@ void TMainForm::DesignControls() {
     Place(StressResultGrid, 7, 640, 481, 70);
     Place(CopyResultsBtn, 7, 714, 110, 25);
     Place(ExportResultsBtn, 121, 714, 170, 25);
+    Place(PlotGroupBox, 985, 0, 480, 650);
+    Place(Sin2PsiBox, 7, 18, 466, 590);
+    Place(ExportPlotBtn, 7, 614, 110, 26);
+    Place(CopyPlotBtn, 121, 614, 90, 26);
 
     // Tab "Settings"
     OrtDistBox.SetCaption("Calculation of Matrix Constants:Number of grain orientations");

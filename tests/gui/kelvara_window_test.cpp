@@ -21,7 +21,9 @@
 
 #include "files/worksheet_file.hpp"
 #include "forms/batch_ui_services.hpp"
+#include "gui/picture_renderer.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/sin2psi_picture.hpp"
 
 namespace kelvara::gui {
 namespace {
@@ -220,6 +222,55 @@ TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
     if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
         QDir().mkpath(KELVARA_SCREENSHOT_DIR);
         window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_stress_results.png");
+    }
+}
+
+// The sin^2(psi) plot beside the worksheet, after Calc Stress of a worksheet with
+// psi-splitting: the panel shows the picture of the window logic for the current row's
+// dataset, pixel for pixel, in one colour per azimuth, and follows the selection.
+TEST_F(KelvaraWindowTest, ThePlotPanelShowsTheCurrentDataset) {
+    QtUiServices ui;
+    mainform::TMainForm form(ui, folder_, {});
+    KelvaraWindow window(form, ui);
+    window.resize(1600, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    const fs::path sheet = fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" /
+                           "scenarios" / "sin2psi_splitting.tsd";
+    files::WorksheetTable table;
+    files::CopyWorksheetCells(form.StrainGrid, table);
+    ASSERT_EQ(files::LoadWorksheetFile(sheet, table).status, files::WorksheetLoadStatus::Loaded);
+    files::CopyWorksheetCells(table, form.StrainGrid);
+    // What loading the file sets: the DEC layout and its free shear stresses.
+    form.UseFij.SetCheckedWithoutClick(false);
+    form.sig13box.SetCheckedWithoutClick(false);
+    form.sig23box.SetCheckedWithoutClick(false);
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("StressBtn"), Qt::LeftButton);
+    QWidget* plot = window.Binding().Widget(form.Sin2PsiBox);
+    for (int row : {1, 2}) {
+        form.StrainGrid.SetRow(row);
+        window.Binding().Refresh();
+        QTest::qWait(50);
+        ASSERT_GE(plot->width(), 300);
+        const QImage shown = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            PictureImage(form.Sin2PsiPlotPicture(plot->width(), plot->height()))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected) << "row " << row;
+        for (std::size_t azimuth : {0u, 1u}) {
+            const forms::PictureColor c = mainform::AzimuthColor(azimuth);
+            bool found = false;
+            for (int y = 0; y < shown.height() && !found; ++y)
+                for (int x = 0; x < shown.width() && !found; ++x)
+                    found = shown.pixel(x, y) == qRgb(c.r, c.g, c.b);
+            EXPECT_TRUE(found) << "no pixel of azimuth " << azimuth;
+        }
+    }
+    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
+        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_sin2psi_plot.png");
     }
 }
 
