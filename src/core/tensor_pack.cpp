@@ -93,4 +93,12 @@ Tensor4 Matrix6ToTensor(const Matrix6& m, int kind) {
     return FromMatrix6(m, kind);
 }
 
+FloatVec CubicPacked(Extended c11, Extended c12, Extended c44) {
+    FloatVec v;
+    v[1] = v[16] = v[21] = c11;
+    v[4] = v[6] = v[18] = c12;
+    v[7] = v[12] = v[19] = c44;
+    return v;
+}
+
 } // namespace kelvara::core

@@ -81,4 +81,8 @@ void TensorToMatrix6(const Tensor4& t, Matrix6& m, int kind);
 Tensor4 Matrix6ToTensor(const FloatMat& m, int kind);
 Tensor4 Matrix6ToTensor(const Matrix6& m, int kind);
 
+// The 21-vector of a cubic tensor: C11 = C22 = C33, C12 = C13 = C23, C44 = C55 = C66,
+// every other constant 0 (an isotropic one when C44 = (C11 - C12)/2).
+FloatVec CubicPacked(Extended c11, Extended c12, Extended c44);
+
 } // namespace kelvara::core

@@ -114,6 +114,12 @@ Tensor4 SphereEshelby(const Tensor4& L) {
     return s;
 }
 
+Tensor4 SphereEshelbyOfPoisson(Extended nu) {
+    const Extended f = 15 * (1 - nu);
+    return core::ExpandCijkl(
+        core::CubicPacked((7 - 5 * nu) / f, (5 * nu - 1) / f, (4 - 5 * nu) / f));
+}
+
 void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*mode*/,
                        int maxSteps, const EllipsoidAxisLength& axes) {
     if (cls == 0) {

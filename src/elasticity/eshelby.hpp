@@ -38,6 +38,11 @@ std::optional<std::string> GrainShapeMessage(const EllipsoidAxisLength& axes);
 // S_ijkl = beta/2 (d_ik d_jl + d_il d_jk) + (alpha - beta)/3 d_ij d_kl.
 Tensor4 SphereEshelby(const Tensor4& L);
 
+// The Eshelby tensor of a sphere in an isotropic matrix of Poisson's ratio nu
+// (Eshelby 1957; Mura 1987, eq. 11.21): S1111 = (7 - 5 nu)/(15 (1 - nu)),
+// S1122 = (5 nu - 1)/(15 (1 - nu)), S1212 = (4 - 5 nu)/(15 (1 - nu)).
+Tensor4 SphereEshelbyOfPoisson(Extended nu);
+
 // The Eshelby tensor S (and P) of the shape `axes` in L for one calculation class:
 // class 0 is the closed form of a sphere, with P := S : L^-1 so that S = P : L holds
 // as in every other class; classes 2, 7, 9, 10 (and any other) integrate the

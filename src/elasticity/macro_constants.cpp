@@ -88,11 +88,8 @@ IsotropicModuli AggregateModuli(const FloatVec& v) {
 
 Tensor4 IsotropicStiffness(Extended E, Extended nu) {
     const Extended d = (1 - 2 * nu) * (1 + nu);
-    FloatVec v;
-    v[1] = v[16] = v[21] = (1 - nu) * E / d;
-    v[4] = v[6] = v[18] = nu * E / d;
-    v[7] = v[12] = v[19] = (v[1] - v[4]) / 2;
-    return core::ExpandCijkl(v);
+    const Extended c11 = (1 - nu) * E / d, c12 = nu * E / d;
+    return core::ExpandCijkl(core::CubicPacked(c11, c12, (c11 - c12) / 2));
 }
 
 } // namespace kelvara::elasticity

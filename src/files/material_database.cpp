@@ -17,6 +17,7 @@
 #include "core/text_lines.hpp"
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/unit_cell.hpp"
+#include "elasticity/eshelby.hpp"
 #include "files/replace_file.hpp"
 
 namespace kelvara::files {
@@ -31,20 +32,11 @@ bool Contains(const std::string& line, const char* keyword) {
     return line.find(keyword) != std::string::npos;
 }
 
-// Cubic-form 21-vector with C11 = C22 = C33, C12 = C13 = C23 and C44 = C55 = C66.
-FloatVec CubicConstants(Extended c11, Extended c12, Extended c44) {
-    FloatVec a;
-    a[1] = a[16] = a[21] = c11;
-    a[4] = a[6] = a[18] = c12;
-    a[7] = a[12] = a[19] = c44;
-    return a;
-}
-
 // The isotropic aggregate stiffness of an entry from its E, nu and G:
 // D = 1 / (1 - 3 nu^2 - 2 nu^3), C11 = D (1 - nu^2) E, C12 = D (nu^2 + nu) E, C44 = G.
 Tensor4 IsotropicStiffness(Extended E, Extended nu, Extended G) {
     const Extended D = 1 / (1 - 3 * nu * nu - 2 * nu * nu * nu);
-    return core::ExpandCijkl(CubicConstants(D * (1 - nu * nu) * E, D * (nu * nu + nu) * E, G));
+    return core::ExpandCijkl(core::CubicPacked(D * (1 - nu * nu) * E, D * (nu * nu + nu) * E, G));
 }
 
 std::string Quoted(const std::string& text) {
@@ -122,8 +114,8 @@ void InitMaterialRec(OrientationsRec& entry) {
 
 void SetDefaultMaterial(OrientationsRec& record) {
     record.Name = "iron";
-    record.Lr = core::ExpandCijkl(CubicConstants(237, 141, 116));
-    record.L = core::ExpandCijkl(CubicConstants(282.7L, 118.3L, 82.2L));
+    record.Lr = core::ExpandCijkl(core::CubicPacked(237, 141, 116));
+    record.L = core::ExpandCijkl(core::CubicPacked(282.7L, 118.3L, 82.2L));
     record.hkl = Tensor1{{2, 1, 1}};
     CrystalData& c = record.Cryst;
     c.a = c.b = c.c = 2.866L;
@@ -142,10 +134,7 @@ void SetDefaultMaterial(OrientationsRec& record) {
     record.AxisLength = {1, 1, 1};
     // Eshelby tensor of a sphere in an isotropic matrix of Poisson ratio nu
     // (Eshelby 1957; Mura 1987, eq. 11.21), held inverted in W.
-    const Extended nu = record.nu;
-    const Extended f = 15 * (1 - nu);
-    record.W =
-        core::ExpandCijkl(CubicConstants((7 - 5 * nu) / f, (5 * nu - 1) / f, (4 - 5 * nu) / f));
+    record.W = elasticity::SphereEshelbyOfPoisson(record.nu);
     core::InvertTensor(record.W, record.SYMMETRY);
 }
 

@@ -7,6 +7,7 @@
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
 #include "core/text_lines.hpp"
+#include "elasticity/macro_constants.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
 #include "kelvara/mainform_calcdec.hpp"
@@ -235,12 +236,7 @@ void TMainForm::FormCreate() {
     // The aggregate stiffness: the isotropic tensor of the material's E and nu.
     OrientationsRec& o = *ORTN;
     o.IntegralMode = 0;
-    o.a = FloatVec{};
-    const Extended E = o.E, nu = o.nu;
-    o.a[1] = o.a[16] = o.a[21] = (1 - nu) * E / ((1 - 2 * nu) * (1 + nu));
-    o.a[4] = o.a[6] = o.a[18] = nu * E / ((1 - 2 * nu) * (1 + nu));
-    o.a[7] = o.a[12] = o.a[19] = (o.a[1] - o.a[4]) / 2;
-    o.L = core::ExpandCijkl(o.a);
+    o.L = elasticity::IsotropicStiffness(o.E, o.nu);
     o.a = core::PackCijkl(o.L);
     InitRotationGrid(o.a, 8);
     CalcBulkConst();

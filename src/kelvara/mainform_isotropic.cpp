@@ -240,12 +240,7 @@ bool TMainForm::ORTNInit() {
         elasticity::UpdateEshelby(o);
     } else {
         // Sphere in the isotropic aggregate of Poisson ratio nu (Eshelby 1957).
-        const Extended nu = o.nu, f = 15 * (1 - nu);
-        FloatVec s;
-        s[1] = s[16] = s[21] = (7 - 5 * nu) / f;
-        s[4] = s[6] = s[18] = (5 * nu - 1) / f;
-        s[7] = s[12] = s[19] = (4 - 5 * nu) / f;
-        o.S = core::ExpandCijkl(s);
+        o.S = elasticity::SphereEshelbyOfPoisson(o.nu);
         o.W = o.S;
         core::InvertTensor(o.W, 0);
     }
