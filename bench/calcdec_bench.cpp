@@ -1,5 +1,5 @@
 // Texture-weighted stress factors: one worksheet row (the ODF fibre integral shown as
-// I(ODF) and the ODF-weighted grain compliance of one model, 2 x 10 intervals) and a
+// I(ODF) and the ODF-weighted grain compliance of one model, default 10 intervals) and a
 // whole textured worksheet of 400 rows through "Calc DEC", for iron with a real ODF
 // (MTEX export of a cubic texture).
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "texture/average_grain_compliance.hpp"
-#include "texture/fibre_integral.hpp"
+#include "texture/fibre_odf.hpp"
 #include "texture/mtex_odf_reader.hpp"
 #include "texture/popla_odf_reader.hpp"
 
@@ -58,15 +58,16 @@ OrientationsRec TexturedIron() {
     return rec;
 }
 
-// One row: I(ODF) over 2 x 200 intervals and the weighted mean of the model's grain
+// One row as Calc DEC computes it: I(ODF) and the weighted mean of the model's grain
 // compliance with the default 10 intervals, then its stress factors.
 void TexturedRow(benchmark::State& state) {
     OrientationsRec rec = TexturedIron();
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const Extended intensity = texture::FibreIntegral(
-            rec, 200, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi);
+        const Extended intensity =
+            texture::FibreODF(rec, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi)
+                .Integral();
         Tensor4 B;
         texture::InitElastConst(rec, B, code, psi, phi, 10, true);
         benchmark::DoNotOptimize(intensity);
@@ -86,8 +87,9 @@ void CuRollRow(benchmark::State& state) {
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const Extended intensity = texture::FibreIntegral(
-            rec, 200, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi);
+        const Extended intensity =
+            texture::FibreODF(rec, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi)
+                .Integral();
         Tensor4 B;
         texture::InitElastConst(rec, B, code, psi, phi, 10, true);
         benchmark::DoNotOptimize(intensity);

@@ -11,6 +11,7 @@
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
 #include "texture/fibre_integral.hpp"
+#include "texture/fibre_odf.hpp"
 #include "texture/mtex_odf_reader.hpp"
 #include "texture/odf_read_result.hpp"
 #include "texture/odf_store.hpp"
@@ -165,5 +166,22 @@ void BM_FibreIntegral200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FibreIntegral200)->Unit(benchmark::kMicrosecond);
+
+// The fibre integral alone, cut at the fibre's crossings of the grid cells (what the
+// I(ODF) column and every weighted mean use), on the rolled copper ODF.
+void BM_FibreODFCuRoll(benchmark::State& state) {
+    OrientationsRec r = CubicRecord();
+    ReadPopLAODF(std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD", r,
+                 ExpandModeOperators);
+    Extended psi = 0.1L, sum = 0;
+    for (auto _ : state) {
+        sum += FibreODF(r, psi, 0.4L, 0.9553L, 0.7854L).Integral();
+        psi += 0.01L;
+        if (psi > 1.5L) psi = 0.1L;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FibreODFCuRoll)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -32,8 +32,8 @@ bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainCompl
     setup.invSym = rec.InvSym;
     setup.M1 =
         crystallography::EulerMatrix(rec.SamplePolAngles.phi + Pi / 2, rec.SamplePolAngles.psi, 0);
-    setup.psi_c = rec.CrystPolAngles.psi;
-    setup.phi_c = rec.CrystPolAngles.phi;
+    setup.P =
+        crystallography::EulerMatrix(0, rec.CrystPolAngles.psi, Pi / 2 - rec.CrystPolAngles.phi);
     if (code == model::Voigt || code == model::Hill) {
         setup.voigtCompliance = rec.Lr;
         core::IsotropicAverage(setup.voigtCompliance);
@@ -50,10 +50,15 @@ bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainCompl
 }
 
 Tensor2 FibreOrientation(const GrainComplianceSetup& setup, Extended lambda) {
-    // The same product as DiffractionMatrix, so that the ODF weight of a node belongs
-    // to exactly this grain.
-    return core::MatMul3(crystallography::EulerMatrix(lambda, setup.psi_c, Pi / 2 - setup.phi_c),
-                         setup.M1);
+    // Bunge's Rz(lambda) of a passive turn.
+    const Extended c = std::cos(lambda), s = std::sin(lambda);
+    Tensor2 turn;
+    turn(1, 1) = c;
+    turn(1, 2) = s;
+    turn(2, 1) = -s;
+    turn(2, 2) = c;
+    turn(3, 3) = 1;
+    return core::MatMul3(core::MatMul3(setup.P, turn), setup.M1);
 }
 
 namespace {

@@ -31,10 +31,9 @@ std::string TexturedModelNotAvailableMessage(Integer code);
 struct GrainComplianceSetup {
     const OrientationsRec* rec = nullptr;
     Integer code = 0;
-    Integer invSym = 11; // inversion method of the model formulas (InvSym)
-    Tensor2 M1;          // EulerMatrix(phi_s + pi/2, psi_s, 0): q onto Z
-    Extended psi_c = 0;  // plane normal in the crystal frame
-    Extended phi_c = 0;
+    Integer invSym = 11;       // inversion method of the model formulas (InvSym)
+    Tensor2 M1;                // EulerMatrix(phi_s + pi/2, psi_s, 0): q onto Z
+    Tensor2 P;                 // EulerMatrix(0, psi_c, pi/2 - phi_c): Z onto the plane normal
     Tensor4 voigtCompliance;   // (IsotropicAverage(Lr))^-1, codes 0 and 6
     Tensor4 crystalCompliance; // Lr^-1 by method Cryst.SYS, crystal frame, codes 2 and 6
     Tensor4 LW;                // L : W, codes 3, 4, 7, 8
@@ -45,8 +44,9 @@ struct GrainComplianceSetup {
 bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainComplianceSetup& setup);
 
 // Orientation matrix g (sample -> crystal components) of the grain met at lambda
-// (radians): EulerMatrix(lambda, psi_c, pi/2 - phi_c) . M1, the matrix of
-// DiffractionMatrix(psi_s, phi_s, psi_c, phi_c, lambda).
+// (radians): EulerMatrix(lambda, psi_c, pi/2 - phi_c) . M1 = P Rz(lambda) M1, the
+// matrix of DiffractionMatrix(psi_s, phi_s, psi_c, phi_c, lambda); only lambda's own
+// cosine and sine are computed.
 Tensor2 FibreOrientation(const GrainComplianceSetup& setup, Extended lambda);
 
 // The tensor whose fibre mean the model takes, for the grain of orientation g. With

@@ -22,7 +22,7 @@
 #include "files/worksheet_columns.hpp"
 #include "kelvara/mainform.hpp"
 #include "texture/average_grain_compliance.hpp"
-#include "texture/fibre_integral.hpp"
+#include "texture/fibre_odf.hpp"
 #include "texture/odf_mrd.hpp"
 
 namespace kelvara::mainform {
@@ -31,10 +31,6 @@ namespace {
 
 constexpr int SingleCrystalRow = 1;
 constexpr int AggregateRow = 8;
-// Fibre integral of the ODF shown as I(ODF) (in m.r.d.): Simpson's rule over 2 x 200
-// intervals.
-constexpr int ODFIntensityIntervals = 200;
-
 constexpr const char* NotValidInput = "Not a valid input!";
 // Cell text of a stress factor or DEC that the row's model cannot give.
 constexpr const char* NotAvailableText = "n/a";
@@ -220,11 +216,10 @@ void TMainForm::FijBtnClick() {
         o.CrystPolAngles = {phiC, psiC};
 
         // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF.
-        const Extended intensity =
-            (o.UseODF && o.ODFNUMP >= 1)
-                ? texture::FibreIntegral(o, ODFIntensityIntervals, psi, phi, psiC, phiC) /
-                      (2 * std::numbers::pi_v<Extended> * odfMean)
-                : 1;
+        const Extended intensity = (o.UseODF && o.ODFNUMP >= 1)
+                                       ? texture::FibreODF(o, psi, phi, psiC, phiC).Integral() /
+                                             (2 * std::numbers::pi_v<Extended> * odfMean)
+                                       : 1;
         Tensor4 B;
         const texture::ComplianceResult result =
             texture::InitElastConst(o, B, code, psi, phi, intervals, useODF);

@@ -1,17 +1,20 @@
 #include "texture/average_grain_compliance.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/angle_functions.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
-#include "crystallography/euler_angles.hpp"
 #include "elasticity/eshelby.hpp"
 #include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/isotropic_dec.hpp"
 #include "texture/fibre_integral.hpp"
+#include "texture/fibre_odf.hpp"
 #include "texture/odf_store.hpp"
 
 namespace kelvara::texture {
@@ -28,6 +31,70 @@ void FillNaN(FloatVec& v) {
 
 ComplianceResult Failure(ComplianceStatus status, std::string message) {
     return {status, std::move(message)};
+}
+
+Extended MaxAbs(const Tensor4& t) {
+    Extended m = 0;
+    for (Extended x : t.v)
+        m = std::max(m, std::fabs(x));
+    return m;
+}
+
+Extended MaxAbsDifference(const Tensor4& a, const Tensor4& b) {
+    Extended m = 0;
+    for (std::size_t p = 0; p < a.v.size(); ++p)
+        m = std::max(m, std::fabs(a.v[p] - b.v[p]));
+    return m;
+}
+
+// Components of the integral below this fraction of its largest one count as
+// converged; far below the 6 decimals shown and the 1e-4 that a real ODF's
+// interpolation leaves.
+constexpr Extended kFibreTolerance = 1e-9L;
+constexpr int kMaxFibreNodes = 512;
+
+Tensor4 WeightedSum(const std::vector<Extended>& c, const std::vector<Tensor4>& values) {
+    Tensor4 sum;
+    for (std::size_t j = 0; j < c.size(); ++j)
+        for (std::size_t p = 0; p < sum.v.size(); ++p)
+            sum.v[p] += c[j] * values[j].v[p];
+    return sum;
+}
+
+Tensor4 IntegrandAt(const elasticity::GrainComplianceSetup& setup, int j, int M) {
+    return elasticity::GrainComplianceIntegrand(
+        setup, elasticity::FibreOrientation(setup, 2 * core::Pi * j / M));
+}
+
+// Integral over the fibre of w times the model's integrand, from the integrand at M
+// equally spaced turns (M at least 2 * intervals), M doubled until two successive
+// results agree to kFibreTolerance of the largest component: the integrand is smooth
+// and periodic, so the error falls geometrically with M; with Reuss-type models it
+// is a trigonometric polynomial of degree 4 and exact from M = 10 on.
+Tensor4 WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
+                              int M) {
+    M = std::max(M, 2);
+    std::vector<Tensor4> values(static_cast<std::size_t>(M));
+    for (int j = 0; j < M; ++j)
+        values[j] = IntegrandAt(setup, j, M);
+    std::vector<Extended> c;
+    fibre.NodeWeights(M, c);
+    Tensor4 previous = WeightedSum(c, values);
+    while (2 * M <= kMaxFibreNodes) {
+        std::vector<Tensor4> finer(static_cast<std::size_t>(2 * M));
+        for (int j = 0; j < M; ++j) {
+            finer[2 * j] = values[j];
+            finer[2 * j + 1] = IntegrandAt(setup, 2 * j + 1, 2 * M);
+        }
+        M *= 2;
+        values = std::move(finer);
+        fibre.NodeWeights(M, c);
+        const Tensor4 current = WeightedSum(c, values);
+        if (MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current))
+            return current;
+        previous = current;
+    }
+    return previous;
 }
 
 } // namespace
@@ -58,17 +125,10 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
 
     el::GrainComplianceSetup setup;
     el::PrepareGrainCompliance(rec, code, setup);
-    // The weight of a node is ODFAtDiffraction at its lambda: the ODF at the Euler
-    // angles of the same orientation matrix.
-    const bool weighted = rec.UseODF;
-    auto odfWeight = [&rec, weighted](const Tensor2& g) -> Extended {
-        if (!weighted) return 1;
-        const EulerAnglesRec e = crystallography::EulerFromMatrix(g);
-        return ODFValue(rec, e.phi1, e.phi, e.phi2);
-    };
-    Tensor4 integral;
-    el::SimpsonFibreIntegral(setup, n, odfWeight, integral);
-    const Extended I = weighted ? FibreIntegral(rec, n, psi_s, phi_s, psi_c, phi_c) : 2 * core::Pi;
+    const FibreODF fibre(rec, psi_s, phi_s, psi_c, phi_c);
+    Tensor4 integral = WeightedFibreIntegral(setup, fibre, 2 * n);
+    const Extended I = fibre.Integral();
+    if (rec.UseODF) StoreFibreODF(rec, n, psi_s, phi_s, psi_c, phi_c, I);
     if (I != 0)
         core::TensorScale(integral, 1 / I);
     else

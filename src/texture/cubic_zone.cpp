@@ -1,6 +1,7 @@
 #include "texture/cubic_zone.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "core/angle_functions.hpp"
 #include "crystallography/equivalent_positions.hpp"
@@ -23,6 +24,33 @@ Extended Phic(Extended phi2) {
     return core::RadToDeg(std::atan(1 / std::cos(core::DegToRad(x))));
 }
 
+namespace {
+
+bool OnGrid(const crystallography::EquivalentAngles& e) {
+    const auto on = [](Extended a) {
+        return std::fabs(a - ODFGridStep * RoundHalfEven(a / ODFGridStep)) < Extended(1e-6);
+    };
+    return on(e.phi1) && on(e.PHI) && on(e.phi2);
+}
+
+// The value of a point outside the zone from its equivalents inside it: the first
+// that lies on a grid point, copied; else the first, interpolated; nothing when none
+// lies in the zone.
+std::optional<Extended> ValueFromZone(const OrientationsRec& record, Extended phi1, Extended PHI,
+                                      Extended phi2) {
+    std::optional<crystallography::EquivalentAngles> first;
+    for (int n = 1; n <= CubicOrthoEquivalents; ++n) {
+        const auto e = crystallography::SymmetricEquivalent(n, phi1, PHI, phi2);
+        if (!e || !InZone(e->phi1, e->PHI, e->phi2)) continue;
+        if (OnGrid(*e)) return ODFGridValue(record, e->phi1, e->PHI, e->phi2);
+        if (!first) first = e;
+    }
+    if (!first) return std::nullopt;
+    return InterpolateODF(record, first->phi1, first->PHI, first->phi2);
+}
+
+} // namespace
+
 void CompleteCubicZone(OrientationsRec& record) {
     for (int i = 0; i <= LastStep; ++i)
         for (int j = FirstStepVisited; j <= LastStep; ++j)
@@ -31,14 +59,9 @@ void CompleteCubicZone(OrientationsRec& record) {
                 const Extended phi1 = ODFGridStep * i;
                 const Extended PHI = ODFGridStep * j;
                 const Extended phi2 = ODFGridStep * k;
-                if (PHI <= Phic(phi2)) continue;
-                for (int n = 1; n <= CubicOrthoEquivalents; ++n) {
-                    const auto e = crystallography::SymmetricEquivalent(n, phi1, PHI, phi2);
-                    if (!e || !InZone(e->phi1, e->PHI, e->phi2)) continue;
-                    record.ODF[GridIndex(i, j, k)] =
-                        InterpolateODF(record, e->phi1, e->PHI, e->phi2);
-                    break;
-                }
+                Extended& value = record.ODF[GridIndex(i, j, k)];
+                if (PHI <= Phic(phi2) || value != 0) continue;
+                if (const auto v = ValueFromZone(record, phi1, PHI, phi2)) value = *v;
             }
 }
 

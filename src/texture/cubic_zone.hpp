@@ -14,9 +14,11 @@ namespace kelvara::texture {
 Extended Phic(Extended phi2);
 
 // Grid points of the 90-degree box with PHI of 55 degrees or more that lie outside
-// the zone take the value interpolated at their first cubic-orthorhombic equivalent
-// (1..96) inside the zone; points without one keep their value. Points below PHI =
-// 55 keep their values even where they lie outside the zone (near phi2 = 0 and 90).
+// the zone and hold no value (0) take the value of an equivalent inside the zone: the
+// first cubic-orthorhombic equivalent (1..96) there that lies on a grid point, copied,
+// else the first one there, interpolated; points without one keep 0. A value the file
+// gave is kept, since it is the ODF at that very point. Points below PHI = 55 are not
+// visited.
 void CompleteCubicZone(OrientationsRec& record);
 
 } // namespace kelvara::texture

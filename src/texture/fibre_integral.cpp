@@ -2,6 +2,7 @@
 
 #include "core/angle_functions.hpp"
 #include "crystallography/diffraction_orientation.hpp"
+#include "texture/fibre_odf.hpp"
 #include "texture/odf_store.hpp"
 
 namespace kelvara::texture {
@@ -13,24 +14,25 @@ Extended ODFAtDiffraction(const OrientationsRec& record, Extended psi_s, Extende
     return ODFValue(record, g.phi1, g.phi, g.phi2);
 }
 
-Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended phi_s,
-                       Extended psi_c, Extended phi_c) {
+void StoreFibreODF(OrientationsRec& record, int N, Extended psi_s, Extended phi_s, Extended psi_c,
+                   Extended phi_c, Extended integral) {
     if (N < 1) N = 1;
     const int intervals = 2 * N;
     const Extended h = 2 * core::Pi / intervals;
     record.HKLODF.ODF.SetLength(static_cast<std::size_t>(intervals));
-    Extended oddSum = 0, evenSum = 0;
     Extended omega = 0;
     for (int v = 1; v < intervals; ++v) {
         omega += h;
-        const Extended f = ODFAtDiffraction(record, psi_s, phi_s, psi_c, phi_c, omega);
-        (v % 2 == 1 ? oddSum : evenSum) += f;
-        record.HKLODF.ODF[static_cast<std::size_t>(v)] = f;
+        record.HKLODF.ODF[static_cast<std::size_t>(v)] =
+            ODFAtDiffraction(record, psi_s, phi_s, psi_c, phi_c, omega);
     }
-    const Extended f0 = ODFAtDiffraction(record, psi_s, phi_s, psi_c, phi_c, 0);
-    const Extended f2pi = ODFAtDiffraction(record, psi_s, phi_s, psi_c, phi_c, 2 * core::Pi);
-    const Extended integral = h * (f2pi + f0 + 2 * evenSum + 4 * oddSum) / 3;
     record.HKLODF.Integral = integral;
+}
+
+Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended phi_s,
+                       Extended psi_c, Extended phi_c) {
+    const Extended integral = FibreODF(record, psi_s, phi_s, psi_c, phi_c).Integral();
+    StoreFibreODF(record, N, psi_s, phi_s, psi_c, phi_c, integral);
     return integral;
 }
 

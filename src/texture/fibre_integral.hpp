@@ -11,11 +11,17 @@ namespace kelvara::texture {
 Extended ODFAtDiffraction(const OrientationsRec& record, Extended psi_s, Extended phi_s,
                           Extended psi_c, Extended phi_c, Extended omega);
 
-// Integral of ODFAtDiffraction over omega in [0, 2 pi] by Simpson's rule with 2N
-// intervals (Press et al., Numerical Recipes, 4.1). HKLODF.ODF gets 2N elements, the
-// inner values f(v h) at 1..2N-1; HKLODF.Integral the result. Without an ODF in use
+// Integral of ODFAtDiffraction over omega in [0, 2 pi], cut where the fibre crosses
+// the cells of the ODF grid (FibreODF), so that its accuracy does not hang on N.
+// HKLODF.ODF gets 2N elements, the ODF met at the turns v pi / N for v = 1..2N-1 (for
+// the files that list the fibre); HKLODF.Integral the result. Without an ODF in use
 // the integral is 2 pi. N below 1 is taken as 1.
 Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended phi_s,
                        Extended psi_c, Extended phi_c);
+
+// The fibre listing of FibreIntegral alone: HKLODF.ODF := the ODF at the turns v pi / N
+// (v = 1..2N-1, N below 1 taken as 1), HKLODF.Integral := integral.
+void StoreFibreODF(OrientationsRec& record, int N, Extended psi_s, Extended phi_s, Extended psi_c,
+                   Extended phi_c, Extended integral);
 
 } // namespace kelvara::texture

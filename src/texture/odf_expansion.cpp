@@ -1,134 +1,21 @@
 #include "texture/odf_expansion.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
-#include "crystallography/equivalent_positions.hpp"
 #include "texture/cubic_zone.hpp"
+#include "texture/grid_symmetry.hpp"
 #include "texture/odf_read_result.hpp"
 #include "texture/odf_store.hpp"
-#include "texture/region_search.hpp"
 
 namespace kelvara::texture {
 
 namespace {
 
-// ---- by operators -------------------------------------------------------------
-
-using crystallography::EquivalentAngles;
-using Equivalent = std::optional<EquivalentAngles>;
-
-struct RoundedPoint {
-    int i1, iP, i2;
-};
-
-RoundedPoint Rounded(const EquivalentAngles& e) {
-    return {static_cast<int>(RoundHalfEven(e.phi1 / ODFGridStep)),
-            static_cast<int>(RoundHalfEven(e.PHI / ODFGridStep)),
-            static_cast<int>(RoundHalfEven(e.phi2 / ODFGridStep))};
+// Hexagonal and trigonal crystals: their boxes end at phi2 = 60 or 120 and the
+// 90-degree copy rules would give them a symmetry they do not have.
+bool HasSixOrThreeFoldAxis(Integer crystalClass) {
+    return crystalClass == 2 || crystalClass == 5 || crystalClass == 6;
 }
-
-// Distance of an angle from the grid angle it rounds to (degrees).
-Extended RoundingOffset(Extended angle) {
-    return std::fabs(ODFGridStep * RoundHalfEven(angle / ODFGridStep) - angle);
-}
-
-bool OnGrid(const RoundedPoint& p) {
-    return p.i1 >= 0 && p.i1 < ODFn_phi1Full && p.iP >= 0 && p.iP < ODFn_phiFull && p.i2 >= 0 &&
-           p.i2 < ODFn_phi2Full;
-}
-
-class OperatorExpansion {
-public:
-    OperatorExpansion(OrientationsRec& record, Extended M1, Extended MP, Extended M2)
-        : r_(record), f_(record.ODF.begin()),
-          search_(record.Cryst.SYS, record.SYMMETRY, M1, MP, M2), last1_(LastStep(M1)),
-          lastP_(LastStep(MP)), last2_(LastStep(M2)) {}
-
-    void Run() {
-        // The equivalent of the previous point, when it was found in this scan from
-        // that point's grid angles; saves the second search of the tie-break.
-        Equivalent previous;
-        bool havePrevious = false;
-        for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
-            for (int iP = 0; iP < ODFn_phiFull; ++iP)
-                for (int i2 = 0; i2 < ODFn_phi2Full; ++i2) {
-                    const int idx = GridIndex(i1, iP, i2);
-                    if (f_[idx] != 0) {
-                        havePrevious = false;
-                        continue;
-                    }
-                    SetGridAngles(r_, i1, iP, i2);
-                    const Equivalent e = Find(r_.phi1[idx], r_.phi[idx], r_.phi2[idx]);
-                    if (!e) {
-                        f_[idx] = -1;
-                    } else {
-                        const long k = RoundedPointIndex(e->phi1, e->PHI, e->phi2);
-                        if (k >= 0 && k < ODFGridPoints) f_[idx] = f_[k];
-                        if (idx >= 1 && f_[idx] == f_[idx - 1]) {
-                            const Equivalent p =
-                                havePrevious
-                                    ? previous
-                                    : Find(r_.phi1[idx - 1], r_.phi[idx - 1], r_.phi2[idx - 1]);
-                            if (p) BreakTie(idx, *e, *p);
-                        }
-                    }
-                    previous = e;
-                    havePrevious = true;
-                }
-    }
-
-private:
-    Equivalent Find(Extended phi1, Extended PHI, Extended phi2) const {
-        return search_.Find(phi1, PHI, phi2);
-    }
-
-    // The one-step neighbour is used only where it holds a value of the file: outside
-    // the box it may not be filled yet (0) or have no equivalent (-1).
-    void Copy(int to, const RoundedPoint& from) {
-        if (OnGrid(from) && InBox(from)) f_[to] = f_[GridIndex(from.i1, from.iP, from.i2)];
-    }
-
-    bool InBox(const RoundedPoint& p) const {
-        return p.i1 <= last1_ && p.iP <= lastP_ && p.i2 <= last2_;
-    }
-
-    // Points idx - 1 and idx rounded onto values that are equal: the one whose
-    // equivalent lies farther from its grid point takes the value one step on, along
-    // phi1 when the equivalents differ more in phi1 than in PHI, else along PHI.
-    void BreakTie(int idx, const EquivalentAngles& e, const EquivalentAngles& p) {
-        RoundedPoint re = Rounded(e);
-        RoundedPoint rp = Rounded(p);
-        if (std::fabs(e.phi1 - p.phi1) > std::fabs(e.PHI - p.PHI)) {
-            if (RoundingOffset(e.phi1) > RoundingOffset(p.phi1)) {
-                ++re.i1;
-                Copy(idx, re);
-            } else {
-                ++rp.i1;
-                Copy(idx - 1, rp);
-            }
-        } else {
-            if (RoundingOffset(e.PHI) > RoundingOffset(p.PHI)) {
-                --re.iP;
-                Copy(idx, re);
-            } else {
-                ++rp.iP;
-                Copy(idx - 1, rp);
-            }
-        }
-    }
-
-    // Last grid step inside the box along an angle.
-    static int LastStep(Extended M) {
-        return static_cast<int>(std::floor(M / ODFGridStep + Extended(1e-9)));
-    }
-
-    OrientationsRec& r_;
-    Extended* f_;
-    RegionSearch search_;
-    int last1_, lastP_, last2_;
-};
 
 // ---- by rules -----------------------------------------------------------------
 
@@ -226,7 +113,25 @@ void ExpandODF(OrientationsRec& record, int mode, Extended M1, Extended MP, Exte
 void ExpandByOperators(OrientationsRec& record, Extended M1, Extended MP, Extended M2) {
     record.ODFNUMP = ODFGridPoints;
     if (!HasODFArrays(record)) return;
-    OperatorExpansion(record, M1, MP, M2).Run();
+    const auto sources = CachedExpansionSources(record.Cryst.SYS, record.SYMMETRY, M1, MP, M2);
+    Extended* f = record.ODF.begin();
+    // Sources lie in the box, whose values the loop never changes: a zero of the box
+    // is its own source.
+    int idx = 0;
+    for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
+        for (int iP = 0; iP < ODFn_phiFull; ++iP)
+            for (int i2 = 0; i2 < ODFn_phi2Full; ++i2, ++idx) {
+                if (f[idx] != 0) continue;
+                SetGridAngles(record, i1, iP, i2);
+                const int code = sources->code[static_cast<std::size_t>(idx)];
+                if (code >= 0)
+                    f[idx] = f[code];
+                else if (code == -1)
+                    f[idx] = -1;
+                else
+                    f[idx] = sources->box.Interpolate(
+                        record, sources->interpolated[static_cast<std::size_t>(-2 - code)]);
+            }
     record.maxphi1 = 360;
     record.maxphi = 180;
     record.maxphi2 = 360;
@@ -234,6 +139,7 @@ void ExpandByOperators(OrientationsRec& record, Extended M1, Extended MP, Extend
 
 void ExpandByRules(OrientationsRec& record, Extended M1, Extended MP, Extended M2) {
     if (!HasODFArrays(record)) return;
+    if (HasSixOrThreeFoldAxis(record.Cryst.SYS)) return ExpandByOperators(record, M1, MP, M2);
     PreComplete(record, M1, M2);
     record.ODFNUMP =
         static_cast<Integer>(RoundHalfEven((M1 / 5 + 1) * (MP / 5 + 1) * (M2 / 5 + 1)));

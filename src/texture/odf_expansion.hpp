@@ -10,18 +10,20 @@ namespace kelvara::texture {
 // Afterwards ODFNUMP = 197173.
 void ExpandODF(OrientationsRec& record, int mode, Extended M1, Extended MP, Extended M2);
 
-// Every grid point holding exactly 0 takes the value stored at the grid point nearest
-// to its first symmetric equivalent inside the box (crystal class Cryst.SYS, sample
-// class SYMMETRY); -1 when it has none. Where two neighbours along phi2 end up equal,
-// one of them takes the value one grid step further on (where that step stays inside
-// the box), so that rounding onto the grid does not leave flat steps. Sets the limits
-// to 360, 180, 360.
+// Every grid point holding exactly 0 takes the value of its first symmetric
+// equivalent inside the box (crystal class Cryst.SYS, sample class SYMMETRY) that lies
+// on a grid point, found among the operator pairs that map the grid onto itself
+// (grid_symmetry.hpp), so that the expanded ODF keeps the symmetry it was given with;
+// where no such pair reaches the box, the first equivalent inside the box of the full
+// search, interpolated trilinearly in the box unless it lies on a grid point; -1 when
+// there is none. Sets the limits to 360, 180, 360.
 void ExpandByOperators(OrientationsRec& record, Extended M1, Extended MP, Extended M2);
 
 // Copy rules of a cubic crystal for the boxes (90, 90, 90), (180, 90, 90) and
 // (360, 90, 90) after completing boxes that stop one step short of 90, 180 or 360;
 // sets SYMMETRY to 7, 9 or 10 for the three boxes. Other boxes leave the grid outside
-// them as it was.
+// them as it was. The rules hold for cubic crystals; hexagonal and trigonal crystals
+// (classes 2, 5, 6) are expanded by operators instead.
 void ExpandByRules(OrientationsRec& record, Extended M1, Extended MP, Extended M2);
 
 } // namespace kelvara::texture

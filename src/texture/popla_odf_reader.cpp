@@ -4,8 +4,8 @@
 
 #include "core/io_ops.hpp"
 #include "core/text_lines.hpp"
-#include "crystallography/equivalent_positions.hpp"
 #include "texture/file_numbers.hpp"
+#include "texture/grid_symmetry.hpp"
 #include "texture/odf_expansion.hpp"
 #include "texture/odf_reading_record.hpp"
 #include "texture/odf_store.hpp"
@@ -150,18 +150,23 @@ Extended CompleteHexagonalBox(OrientationsRec& record, Extended lastPhi1) {
     return lastPhi1 == 355 ? 360 : 180;
 }
 
-// A box phi1 0..85: the section phi1 = 90 from the values interpolated at the
-// symmetric equivalents of its points inside the box (-1 where there is none).
+// A box phi1 0..85: the section phi1 = 90 from the symmetric equivalents of its points
+// inside the box, copied where they are grid points, else interpolated (-1 where
+// there is none).
 void CompleteSection90(OrientationsRec& record, const SectionHeader& h) {
     const int i1 = 90 / ODFGridStep;
+    const BoxSources box(record.Cryst.SYS, record.SYMMETRY, 85, h.rowMax, h.colMax);
     for (int iP = 1; iP < RowsPerSection; ++iP)
         for (int i2 = 0; i2 < ValuesPerRow; ++i2) {
             SetGridAngles(record, i1, iP, i2);
-            const auto e = crystallography::EquivalentInRegion(
-                record.Cryst.SYS, record.SYMMETRY, 90, ODFGridStep * iP, ODFGridStep * i2, 85,
-                h.rowMax, h.colMax);
-            record.ODF[GridIndex(i1, iP, i2)] =
-                e ? InterpolateODF(record, e->phi1, e->PHI, e->phi2) : Extended(-1);
+            const GridSource s = box.Source(i1, iP, i2);
+            Extended& value = record.ODF[GridIndex(i1, iP, i2)];
+            if (s.kind == GridSource::Exact)
+                value = record.ODF[s.index];
+            else if (s.kind == GridSource::Interpolated)
+                value = box.Interpolate(record, s);
+            else
+                value = -1;
         }
 }
 

@@ -76,8 +76,10 @@ TEST(GrainCompliance, FibreOrientationIsTheDiffractionMatrixAndBringsTheNormalIn
     for (Extended lambda : {0.0L, 0.4L, 2.0L, 5.5L}) {
         SCOPED_TRACE(static_cast<double>(lambda));
         const Tensor2 g = FibreOrientation(setup, lambda);
-        // The ODF weight of a node is looked up at this very matrix.
-        EXPECT_EQ(g, crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda));
+        // P Rz(lambda) M1 is the diffraction matrix up to the rounding of the products.
+        const Tensor2 d = crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda);
+        for (int p = 0; p < 9; ++p)
+            EXPECT_NEAR(g.v[p], d.v[p], 1e-18L);
         const Tensor1 gq = core::MatVec3(g, q);
         for (int i = 1; i <= 3; ++i)
             EXPECT_NEAR(gq(i), h(i), 1e-17L);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "core/angle_functions.hpp"
 #include "core/tensor_invert.hpp"
@@ -15,6 +16,8 @@
 #include "elasticity/isotropic_dec.hpp"
 #include "texture/average_grain_compliance.hpp"
 #include "texture/fibre_integral.hpp"
+#include "texture/odf_expansion.hpp"
+#include "texture/odf_read_result.hpp"
 #include "texture/odf_test_support.hpp"
 
 using namespace kelvara;
@@ -146,8 +149,9 @@ TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
     // one, F = s1 d + 1/2 s2 n n with the DECs of CalcIsotropicDEC (crystal-frame
     // formulas), for every model that has untextured DECs; for the rotated aggregate
     // compliance the mean equals the unweighted one. In the isotropic aggregate every integrand is
-    // a rotated fixed tensor (degree 4 in lambda), which 2 x 10 intervals integrate exactly:
-    // rounding only.
+    // a rotated fixed tensor (degree 4 in lambda), which 20 turns integrate exactly:
+    // rounding only, of the weights summed over about a thousand Gauss nodes along the
+    // fibre (a few units of 1e-19 each on factors near 1e-3).
     for (const Reflection& r : Reflections)
         for (const Direction& d : Directions) {
             const OrientationsRec base = TexturedRecord(Iron, r, d, Uniform);
@@ -164,21 +168,54 @@ TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
                 if (code == 9) {
                     ASSERT_TRUE(AverageGrainCompliance(plain, v, code).ok());
                     ExpectFactorsNear(F, core::StressFactors(core::ExpandCijkl(v), psi, phi),
-                                      1e-17L);
+                                      2e-16L);
                 } else {
                     ASSERT_TRUE(elasticity::CalcIsotropicDEC(plain, v, code).ok());
                     ExpectFactorsNear(
                         F, elasticity::UntexturedStressFactors(plain.s1, plain.s2, psi, phi),
-                        1e-17L);
+                        2e-16L);
                 }
             }
         }
 }
 
+// The fibre mean of F_ij = n_k n_l A_klij by the trapezoidal rule with N and 2N turns
+// (the ODF met along the fibre, ODFAtDiffraction, as the weight): the periodic
+// trapezoidal rule converges as the square of its step on the kinked trilinear ODF,
+// so |R(2N) - R(N)| is about three times the error of R(2N) and bounds it.
+struct FineMean {
+    Tensor2 value;   // R(2N)
+    Extended spread; // max |R(2N) - R(N)| over the components
+};
+template <class Factors>
+FineMean TrapezoidalFibreMean(OrientationsRec& rec, int N, Factors factorsAt) {
+    const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
+    const Extended pc = rec.CrystPolAngles.psi, fc = rec.CrystPolAngles.phi;
+    Tensor2 sumFine, sumCoarse;
+    Extended normFine = 0, normCoarse = 0;
+    for (int k = 0; k < 2 * N; ++k) {
+        const Extended lambda = k * core::Pi / N;
+        const Extended w = ODFAtDiffraction(rec, ps, fs, pc, fc, lambda);
+        const Tensor2 f = factorsAt(crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda));
+        for (int p = 0; p < 9; ++p) {
+            sumFine.v[p] += w * f.v[p];
+            if (k % 2 == 0) sumCoarse.v[p] += w * f.v[p];
+        }
+        normFine += w;
+        if (k % 2 == 0) normCoarse += w;
+    }
+    FineMean m{};
+    m.spread = 0;
+    for (int p = 0; p < 9; ++p) {
+        m.value.v[p] = sumFine.v[p] / normFine;
+        m.spread = std::max(m.spread, std::fabs(m.value.v[p] - sumCoarse.v[p] / normCoarse));
+    }
+    return m;
+}
+
 TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompliances) {
-    // Independent evaluation: Simpson weights 1, 4, 2, ..., 4, 1 times the ODF met
-    // along the fibre (ODFAtDiffraction) times n n : Mr rotated by the eightfold sum
-    // with G = DiffractionMatrix^T, divided by the same rule applied to the weights.
+    // Independent evaluation: n n : Mr rotated by the eightfold sum with G =
+    // DiffractionMatrix^T at 2 x 1440 turns, weighted by the ODF along the fibre.
     Extended textureEffect = 0;
     for (const Reflection& r : Reflections)
         for (const Direction& d : Directions) {
@@ -186,42 +223,31 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
                          << r.h << r.k << r.l << " psi " << d.psi << " phi " << d.phi);
             OrientationsRec rec = TexturedRecord(Iron, r, d, SharpODF);
             const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
-            const Extended pc = rec.CrystPolAngles.psi, fc = rec.CrystPolAngles.phi;
             const Tensor2 F = TexturedFactors(rec, model::Reuss);
 
             Tensor4 Mr = rec.Lr;
             core::InvertTensor(Mr, 1);
             const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
                                    std::cos(ps)};
-            Extended sum[3][3] = {}, norm = 0;
-            const int intervals = 20;
-            for (int k = 0; k <= intervals; ++k) {
-                const Extended lambda = k * 2 * core::Pi / intervals;
-                const Extended s = (k == 0 || k == intervals) ? 1 : (k % 2 == 1 ? 4 : 2);
-                const Extended w = s * ODFAtDiffraction(rec, ps, fs, pc, fc, lambda);
-                const Tensor2 g = crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda);
-                // F_ij = sum n_k n_l G_ka G_lb G_ic G_jd Mr_abcd, G = g^T: G_ka = g_ak.
-                for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) {
-                        Extended f = 0;
+            // F_ij = sum n_k n_l G_ka G_lb G_ic G_jd Mr_abcd, G = g^T: G_ka = g_ak.
+            const FineMean ref = TrapezoidalFibreMean(rec, 1440, [&](const Tensor2& g) {
+                Extended m[3] = {};
+                for (int a = 1; a <= 3; ++a)
+                    for (int k2 = 1; k2 <= 3; ++k2)
+                        m[a - 1] += n[k2 - 1] * g(a, k2);
+                Tensor2 f;
+                for (int i = 1; i <= 3; ++i)
+                    for (int j = 1; j <= 3; ++j)
                         for (int a = 1; a <= 3; ++a)
                             for (int b = 1; b <= 3; ++b)
                                 for (int c = 1; c <= 3; ++c)
-                                    for (int e = 1; e <= 3; ++e) {
-                                        Extended nk = 0, nl = 0;
-                                        for (int k2 = 1; k2 <= 3; ++k2) {
-                                            nk += n[k2 - 1] * g(a, k2);
-                                            nl += n[k2 - 1] * g(b, k2);
-                                        }
-                                        f += nk * nl * g(c, i + 1) * g(e, j + 1) * Mr(a, b, c, e);
-                                    }
-                        sum[i][j] += w * f;
-                    }
-                norm += w;
-            }
-            for (int i = 1; i <= 3; ++i)
-                for (int j = 1; j <= 3; ++j)
-                    EXPECT_NEAR(F(i, j), sum[i - 1][j - 1] / norm, 1e-18L) << "F" << i << j;
+                                    for (int e = 1; e <= 3; ++e)
+                                        f(i, j) += m[a - 1] * m[b - 1] * g(c, i) * g(e, j) *
+                                                   Mr(a, b, c, e);
+                return f;
+            });
+            for (int p = 0; p < 9; ++p)
+                EXPECT_NEAR(F.v[p], ref.value.v[p], ref.spread + 1e-18L) << p;
             Extended s1 = 0, s2 = 0;
             CubicReussDECs(237, 141, 116, r.h, r.k, r.l, s1, s2);
             const Tensor2 U = elasticity::UntexturedStressFactors(s1, s2, ps, fs);
@@ -236,39 +262,32 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
 TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
     // Grains elongated along z (axes 1 1 3): the Kroener grain compliances lack the
     // major symmetry, and the strain along n is n_i n_j A_ijkl sigma_kl. Independent
-    // evaluation of F_kl = sum_k s_k w_k n_i n_j A_ijkl(lambda_k) / sum_k s_k w_k with
-    // the Simpson weights 1, 4, 2, ..., 4, 1 and the ODF along the fibre.
+    // evaluation of F_kl = mean of n_i n_j A_ijkl(lambda) weighted by the ODF along the
+    // fibre, by the trapezoidal rule with 2 x 720 turns.
     for (Integer code : {3, 4}) {
         SCOPED_TRACE(code);
         OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {50, 30}, SharpODF);
         rec.AxisLength = {1, 1, 3};
         elasticity::UpdateEshelby(rec);
         const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
-        const Extended pc = rec.CrystPolAngles.psi, fc = rec.CrystPolAngles.phi;
         const Tensor2 F = TexturedFactors(rec, code);
 
         elasticity::GrainComplianceSetup setup;
         ASSERT_TRUE(elasticity::PrepareGrainCompliance(rec, code, setup));
         const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
                                std::cos(ps)};
-        Extended sum[3][3] = {}, norm = 0;
-        const int intervals = 20;
-        for (int k = 0; k <= intervals; ++k) {
-            const Extended lambda = k * 2 * core::Pi / intervals;
-            const Extended s = (k == 0 || k == intervals) ? 1 : (k % 2 == 1 ? 4 : 2);
-            const Extended w = s * ODFAtDiffraction(rec, ps, fs, pc, fc, lambda);
-            const Tensor4 A = elasticity::GrainComplianceIntegrand(
-                setup, crystallography::DiffractionMatrix(ps, fs, pc, fc, lambda));
+        const FineMean ref = TrapezoidalFibreMean(rec, 720, [&](const Tensor2& g) {
+            const Tensor4 A = elasticity::GrainComplianceIntegrand(setup, g);
+            Tensor2 f;
             for (int a = 1; a <= 3; ++a)
                 for (int b = 1; b <= 3; ++b)
                     for (int i = 1; i <= 3; ++i)
                         for (int j = 1; j <= 3; ++j)
-                            sum[a - 1][b - 1] += w * n[i - 1] * n[j - 1] * A(i, j, a, b);
-            norm += w;
-        }
-        for (int a = 1; a <= 3; ++a)
-            for (int b = 1; b <= 3; ++b)
-                EXPECT_NEAR(F(a, b), sum[a - 1][b - 1] / norm, 1e-18L) << "F" << a << b;
+                            f(a, b) += n[i - 1] * n[j - 1] * A(i, j, a, b);
+            return f;
+        });
+        for (int p = 0; p < 9; ++p)
+            EXPECT_NEAR(F.v[p], ref.value.v[p], ref.spread + 1e-18L) << p;
         // The packed vector would lose the part that tells A_ijkl from A_klij: by far
         // more than rounding here.
         Tensor4 B;
@@ -279,6 +298,86 @@ TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
             d = std::max(d, std::fabs(packed.v[p] - F.v[p]));
         EXPECT_GT(d, 1e-6L);
     }
+}
+
+// Stores of CubicOrthoODF for a cubic crystal in an orthorhombic sample: expanded from
+// the 90-degree box by either method, and sampled directly on the full grid.
+OrientationsRec SymmetricStore(int how) {
+    OrientationsRec r;
+    if (how < 0) {
+        FillBox(r, CubicOrthoODF);
+        return r;
+    }
+    FillBox(r, CubicOrthoODF, 90, 90, 90); // zero outside the box
+    r.Cryst.SYS = 1;
+    r.SYMMETRY = 7;
+    ExpandODF(r, how, 90, 90, 90);
+    return r;
+}
+
+Tensor2 FactorsWith(const OrientationsRec& store, const Reflection& r, Direction d, Integer code) {
+    // Copper's record of the reflection, made once (its Eshelby tensors take a while).
+    static std::map<std::tuple<Extended, Extended, Extended>, OrientationsRec> records;
+    auto it = records.find({r.h, r.k, r.l});
+    if (it == records.end())
+        it = records
+                 .emplace(std::make_tuple(r.h, r.k, r.l),
+                          CubicRecord(CubicVector(168.4L, 121.4L, 75.4L), r.h, r.k, r.l))
+                 .first;
+    OrientationsRec rec = it->second;
+    rec.SamplePolAngles = {core::DegToRad(d.phi), core::DegToRad(d.psi)};
+    rec.ODF = store.ODF;
+    rec.phi1 = store.phi1;
+    rec.phi = store.phi;
+    rec.phi2 = store.phi2;
+    rec.ODFNUMP = store.ODFNUMP;
+    rec.UseODF = true;
+    rec.IIntervls = 10;
+    return TexturedFactors(rec, code);
+}
+
+TEST(AverageGrainCompliance, OrthorhombicSampleSymmetryHoldsForEveryModel) {
+    // The sample diads along Y and X map the direction (phi, psi) onto (-phi, psi) and
+    // (180 - phi, psi) when -h is equivalent to h by a crystal operator that maps the
+    // grid onto itself (so that the trilinear ODF keeps that symmetry too: 220 by the
+    // diad along z, 111 by the diad along [1 -1 0]; for 311 it takes a diad along
+    // [0 1 -1], which holds only to the interpolation error), so
+    // F(-phi) = R F(phi) R with R = diag(-1, 1, -1) and F(180 - phi) = R' F(phi) R' with
+    // R' = diag(1, -1, -1); at psi = 0, phi = 0 and phi = 90 this makes shear factors
+    // vanish. 1e-9 1/GPa is 1e-6 in the worksheet's 1e-6/MPa. The expanded stores equal
+    // the full-grid one, so their factors agree to rounding. (Kroener variant B, code 8,
+    // is left out: in this aggregate C' - C' : X^-1 : dC - L is singular for some grains
+    // of these fibres, so its mean has no value to be symmetric.)
+    const OrientationsRec stores[] = {SymmetricStore(ExpandModeOperators),
+                                      SymmetricStore(ExpandModeRules), SymmetricStore(-1)};
+    constexpr Extended tol = 1e-9L;
+    for (const Reflection& r : {Reflection{2, 2, 0}, Reflection{1, 1, 1}})
+        for (Integer code : {1, 2, 3, 4, 6, 7, 9}) {
+            SCOPED_TRACE(::testing::Message() << r.h << r.k << r.l << " code " << code);
+            const Tensor2 full = FactorsWith(stores[2], r, {50, 30}, code);
+            for (int s = 0; s < 2; ++s) {
+                const OrientationsRec& store = stores[s];
+                const Tensor2 atZ = FactorsWith(store, r, {0, 30}, code);
+                EXPECT_NEAR(atZ(1, 3), 0, tol);
+                EXPECT_NEAR(atZ(2, 3), 0, tol);
+                const Tensor2 atX = FactorsWith(store, r, {40, 0}, code);
+                EXPECT_NEAR(atX(1, 2), 0, tol);
+                EXPECT_NEAR(atX(2, 3), 0, tol);
+                const Tensor2 atY = FactorsWith(store, r, {55, 90}, code);
+                EXPECT_NEAR(atY(1, 2), 0, tol);
+                EXPECT_NEAR(atY(1, 3), 0, tol);
+                const Tensor2 F = FactorsWith(store, r, {50, 30}, code);
+                const Tensor2 minus = FactorsWith(store, r, {50, 330}, code);
+                const Tensor2 supplement = FactorsWith(store, r, {50, 150}, code);
+                const int sy[3] = {-1, 1, -1}, sx[3] = {1, -1, -1};
+                for (int i = 1; i <= 3; ++i)
+                    for (int j = 1; j <= 3; ++j) {
+                        EXPECT_NEAR(minus(i, j), sy[i - 1] * sy[j - 1] * F(i, j), tol);
+                        EXPECT_NEAR(supplement(i, j), sx[i - 1] * sx[j - 1] * F(i, j), tol);
+                        EXPECT_NEAR(F(i, j), full(i, j), 1e-15L);
+                    }
+            }
+        }
 }
 
 TEST(AverageGrainCompliance, CubicCrystalsKeepTheBulkCompressibilityWithTexture) {
@@ -373,7 +472,7 @@ TEST(AverageGrainCompliance, InitElastConstLeavesTheDirectionAndTheFibreODF) {
     EXPECT_EQ(rec.SamplePolAngles.psi, 0.7L);
     EXPECT_EQ(rec.SamplePolAngles.phi, 1.9L);
     EXPECT_EQ(rec.IIntervls, 7);
-    // The normaliser is the fibre integral over the same 2 x 7 intervals.
+    // The normaliser is the fibre integral; the ODF along the fibre is listed at 2 x 7 turns.
     EXPECT_EQ(rec.HKLODF.ODF.size(), 14u);
     OrientationsRec copy = rec;
     EXPECT_EQ(rec.HKLODF.Integral,

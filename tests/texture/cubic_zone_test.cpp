@@ -23,41 +23,39 @@ TEST(Phic, BoundaryOfTheCubicZone) {
     }
 }
 
-TEST(CompleteCubicZone, PointsInsideTheZoneKeepTheirValuesOutsideTakeTheirEquivalents) {
+TEST(CompleteCubicZone, ValuesTheFileGaveStayAndMissingOnesComeFromTheZone) {
+    // Outside the zone (PHI >= 55, PHI > Phic) every other point holds no value.
     OrientationsRec r;
-    FillBox(r, CubicOrthoODF, 90, 90, 90);
+    FillBox(
+        r,
+        [](Extended phi1, Extended PHI, Extended phi2) {
+            const bool outside = PHI >= 55 && PHI > Phic(phi2);
+            return outside && static_cast<int>(phi1 + PHI + phi2) % 10 == 0
+                       ? Extended(0)
+                       : CubicOrthoODF(phi1, PHI, phi2);
+        },
+        90, 90, 90);
     CompleteCubicZone(r);
-    // Trilinear interpolation bound (h^2 / 8) * 3 * 9.6 with h = 5 degrees (see the
-    // derivative bound of CubicOrthoODF in odf_expansion_test.cpp).
-    const Extended h = Rad(5);
-    const Extended bound = h * h / 8 * 3 * 9.6L;
-    int replaced = 0;
+    // A missing point takes f exactly where its equivalent in the zone is a grid point;
+    // elsewhere the interpolation may meet missing corners of the cell, so only a value
+    // is asked for.
+    int filled = 0, copied = 0;
     for (int i = 0; i <= 18; ++i)
         for (int j = 0; j <= 18; ++j)
             for (int k = 0; k <= 18; ++k) {
                 const Extended f = CubicOrthoODF(5 * i, 5 * j, 5 * k);
                 const Extended v = r.ODF[GridIndex(i, j, k)];
-                if (j < 11 || 5 * j <= Phic(5 * k)) {
+                const bool missing = j >= 11 && 5 * j > Phic(5 * k) && (i + j + k) % 2 == 0;
+                if (!missing) {
                     ASSERT_EQ(v, f);
                 } else {
-                    EXPECT_NEAR(v, f, bound);
-                    replaced += v != f;
+                    EXPECT_NE(v, 0);
+                    ++filled;
+                    copied += std::fabs(v - f) < 1e-15L;
                 }
             }
-    EXPECT_GT(replaced, 0);
-}
-
-TEST(CompleteCubicZone, ReplacesGarbageOutsideTheZone) {
-    // A store that is right inside the zone and wrong outside it.
-    OrientationsRec r;
-    FillBox(
-        r,
-        [](Extended phi1, Extended PHI, Extended phi2) {
-            return PHI >= 55 && PHI > Phic(phi2) ? Extended(100) : CubicOrthoODF(phi1, PHI, phi2);
-        },
-        90, 90, 90);
-    CompleteCubicZone(r);
-    EXPECT_LT(std::fabs(r.ODF[GridIndex(10, 18, 0)] - CubicOrthoODF(50, 90, 0)), 0.1L);
+    EXPECT_GT(filled, 0);
+    EXPECT_GT(copied, 0) << "some equivalents in the zone are grid points";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -62,72 +63,72 @@ TEST(ExpandODF, AConstantODFStaysConstantWithEitherMethod) {
     }
 }
 
-// ExpandByRules on the box of a cubic-orthorhombic ODF: points copied by the rules are
-// exact, points of the box outside the cubic zone (and their copies) carry the
-// trilinear interpolation at an equivalent inside the zone. Interpolation bound:
-// (h^2 / 8) sum_k max|d2f/dtheta_k^2| with h = 5 deg. For f = 1 + 0.1 sum_ij w_j
-// g_ij^4: d/dtheta g = K g or g K with K the generator of a turn about a unit axis, so
-// per column sum_i |12 g^2 (g')^2 + 4 g^3 g''| <= 16 and max|d2f/dtheta^2| <= 0.1 * 16 *
-// (1 + 2 + 3) = 9.6 for each angle.
-TEST(ExpandByRules, ReproducesACubicOrthorhombicODFFromItsBox) {
-    OrientationsRec r = BoxRecord(CubicOrthoODF, 90, 90, 90, kCubic, kTriclinicSample);
-    ExpandByRules(r, 90, 90, 90);
-    EXPECT_EQ(r.SYMMETRY, kOrthoSample);
-    EXPECT_EQ(r.ODFNUMP, ODFGridPoints);
-    const Extended h = Rad(5);
-    const Extended bound = h * h / 8 * 3 * 9.6L;
-    Extended worst = 0;
-    for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
-        for (int iP = 0; iP < ODFn_phiFull; ++iP)
-            for (int i2 = 0; i2 < ODFn_phi2Full; ++i2) {
-                const Extended v = r.ODF[GridIndex(i1, iP, i2)];
-                worst = std::max(worst, std::fabs(v - CubicOrthoODF(5 * i1, 5 * iP, 5 * i2)));
-                EXPECT_EQ(r.phi1[GridIndex(i1, iP, i2)], 5 * i1);
-            }
-    EXPECT_LE(worst, bound);
-    // Box points below PHI = 55 degrees are never replaced.
-    for (int i1 = 0; i1 <= 18; ++i1)
-        for (int iP = 0; iP <= 10; ++iP)
-            for (int i2 = 0; i2 <= 18; ++i2)
-                ASSERT_EQ(r.ODF[GridIndex(i1, iP, i2)], CubicOrthoODF(5 * i1, 5 * iP, 5 * i2));
+// An ODF given on the box of its symmetry: every point of the full grid has an
+// equivalent on a grid point of the box under the operators that map the grid onto
+// itself, so both methods reproduce the function everywhere, to the rounding of its
+// evaluation at two equivalent points (a few 1e-18).
+TEST(ExpandODF, ReproducesAnODFWithSampleSymmetryFromItsBoxAtEveryGridPoint) {
+    struct Case {
+        const char* name;
+        GridFunction f;
+        int mode, M1, MP, M2;
+        Integer sys;
+    } cases[] = {
+        {"cubic, operators", CubicOrthoODF, ExpandModeOperators, 90, 90, 90, kCubic},
+        {"cubic, rules", CubicOrthoODF, ExpandModeRules, 90, 90, 90, kCubic},
+        {"hexagonal, operators", HexOrthoODF, ExpandModeOperators, 90, 90, 60, kHexagonal},
+        {"hexagonal, rules", HexOrthoODF, ExpandModeRules, 90, 90, 60, kHexagonal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrientationsRec r = BoxRecord(c.f, c.M1, c.MP, c.M2, c.sys, kOrthoSample);
+        ExpandODF(r, c.mode, c.M1, c.MP, c.M2);
+        EXPECT_EQ(r.ODFNUMP, ODFGridPoints);
+        Extended worst = 0;
+        for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
+            for (int iP = 0; iP < ODFn_phiFull; ++iP)
+                for (int i2 = 0; i2 < ODFn_phi2Full; ++i2) {
+                    const int idx = GridIndex(i1, iP, i2);
+                    worst = std::max(worst, std::fabs(r.ODF[idx] - c.f(5 * i1, 5 * iP, 5 * i2)));
+                    ASSERT_EQ(r.phi1[idx], 5 * i1);
+                    ASSERT_EQ(r.phi[idx], 5 * iP);
+                    ASSERT_EQ(r.phi2[idx], 5 * i2);
+                }
+        EXPECT_LT(worst, 1e-15L);
+    }
 }
 
-// ExpandByOperators: every point outside the box takes the value stored at the grid
-// point nearest to its first equivalent e in the box, or (where two neighbours along
-// phi2 came out equal) at one step beyond it in phi1 or PHI. So each value is f at
-// one of four grid points around e (or f of the point itself inside the box).
-TEST(ExpandByOperators, ReproducesACubicOrthorhombicODFUpToTheGridPointsNearItsEquivalent) {
-    OrientationsRec r = BoxRecord(CubicOrthoODF, 90, 90, 90, kCubic, kOrthoSample);
+// Where no operator pair that maps the grid onto itself reaches the box (a cubic
+// crystal in a triclinic sample given on the 90-degree box covers only a quarter of
+// Euler space), the first equivalent in the box comes from the full search: copied
+// when it is a grid point, else interpolated trilinearly between box points, and -1
+// when there is none.
+TEST(ExpandByOperators, InterpolatesOnlyWhereNoGridEquivalentExists) {
+    OrientationsRec r = BoxRecord(CubicOrthoODF, 90, 90, 90, kCubic, kTriclinicSample);
     ExpandByOperators(r, 90, 90, 90);
-    EXPECT_EQ(r.ODFNUMP, ODFGridPoints);
-    EXPECT_EQ(r.maxphi1, 360);
-    EXPECT_EQ(r.maxphi, 180);
-    EXPECT_EQ(r.maxphi2, 360);
-    const std::pair<int, int> steps[] = {{0, 0}, {1, 0}, {0, -1}, {0, 1}};
-    long checked = 0, misses = 0;
-    for (int idx = 0; idx < ODFGridPoints; idx += 2) {
+    // Trilinear interpolation bound (h^2 / 8) sum_k max|d2f/dtheta_k^2| with h = 5 deg.
+    // For f = 1 + 0.1 sum_ij w_j g_ij^4: d/dtheta g = K g or g K with K the generator of
+    // a turn about a unit axis, so per column sum_i |12 g^2 (g')^2 + 4 g^3 g''| <= 16 and
+    // max|d2f/dtheta^2| <= 0.1 * 16 * (1 + 2 + 3) = 9.6 for each angle.
+    const Extended h = Rad(5);
+    const Extended bound = h * h / 8 * 3 * 9.6L;
+    long minusOne = 0, interpolated = 0;
+    for (int idx = 0; idx < ODFGridPoints; idx += 3) {
         const int i1 = idx / ODFSectionSize, iP = idx / ODFn_phi2Full % ODFn_phiFull,
                   i2 = idx % ODFn_phi2Full;
-        const Extended v = r.ODF[idx];
-        ASSERT_NE(v, -1) << "every orientation has an equivalent in the 90-degree box";
-        bool explained =
-            i1 <= 18 && iP <= 18 && i2 <= 18 && v == CubicOrthoODF(5 * i1, 5 * iP, 5 * i2);
-        const auto e = crystallography::EquivalentInRegion(kCubic, kOrthoSample, 5 * i1, 5 * iP,
+        const Extended v = r.ODF[idx], f = CubicOrthoODF(5 * i1, 5 * iP, 5 * i2);
+        const auto e = crystallography::EquivalentInRegion(kCubic, kTriclinicSample, 5 * i1, 5 * iP,
                                                            5 * i2, 90, 90, 90);
-        ASSERT_TRUE(e);
-        const int r1 = static_cast<int>(RoundHalfEven(e->phi1 / 5));
-        const int rP = static_cast<int>(RoundHalfEven(e->PHI / 5));
-        const int r2 = static_cast<int>(RoundHalfEven(e->phi2 / 5));
-        for (auto [a, b] : steps) {
-            const int q1 = r1 + a, qP = rP + b;
-            if (qP < 0) continue;
-            explained = explained || v == r.ODF[GridIndex(q1, qP, r2)] ||
-                        v == CubicOrthoODF(5 * q1, 5 * qP, 5 * r2);
+        if (!e) {
+            ASSERT_EQ(v, -1);
+            ++minusOne;
+            continue;
         }
-        ++checked;
-        misses += !explained;
+        ASSERT_NEAR(v, f, bound);
+        interpolated += std::fabs(v - f) > 1e-15L;
     }
-    EXPECT_EQ(misses, 0) << "of " << checked;
+    EXPECT_GT(minusOne, 0);
+    EXPECT_GT(interpolated, 0);
 }
 
 TEST(ExpandByOperators, LeavesAStoreWithoutZerosAsItIs) {

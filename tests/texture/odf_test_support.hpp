@@ -48,6 +48,26 @@ inline Extended CubicOrthoODF(Extended phi1, Extended PHI, Extended phi2) {
     return f;
 }
 
+// An ODF with hexagonal crystal (622) and orthorhombic sample symmetry:
+// f(g) = 1 + 0.1 sum_j w_j g_3j^4 + 0.05 sum_j v_j Re((g_1j + i g_2j)^6), w = (1, 2, 3),
+// v = (3, 1, 2). A turn by 60 degrees about the crystal c axis multiplies g_1j + i g_2j
+// by a sixth root of unity; the diads perpendicular to c change the signs of rows 2
+// and 3 (or 1 and 3) and so conjugate it; the sample diads change the signs of
+// columns. None changes f. Values in [0.55, 1.75].
+inline Extended HexOrthoODF(Extended phi1, Extended PHI, Extended phi2) {
+    const Matrix3 g = BungeMatrix(phi1, PHI, phi2);
+    const Extended w[3] = {1, 2, 3}, v[3] = {3, 1, 2};
+    Extended f = 1;
+    for (int j = 0; j < 3; ++j) {
+        const Extended x = g.m[0][j], y = g.m[1][j];
+        // Re((x + i y)^6) = x^6 - 15 x^4 y^2 + 15 x^2 y^4 - y^6
+        const Extended re6 = std::pow(x, 6) - 15 * std::pow(x, 4) * y * y +
+                             15 * x * x * std::pow(y, 4) - std::pow(y, 6);
+        f += Extended(0.1) * w[j] * std::pow(g.m[2][j], 4) + Extended(0.05) * v[j] * re6;
+    }
+    return f;
+}
+
 using GridFunction = std::function<Extended(Extended phi1, Extended PHI, Extended phi2)>;
 
 // A full store whose grid points inside the box (degrees) hold f, all others 0;
