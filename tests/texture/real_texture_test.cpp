@@ -233,10 +233,12 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
             }
         }
     }
-    // The integration error of a textured row, beyond what the reference's own rule
-    // leaves, stays below 1e-4 of the texture effect (which reaches 2.6e-3 1/GPa).
+    // Beyond the reference's own spread the difference stays below 1e-3 of the texture
+    // effect (which reaches 1.3e-3 1/GPa on these rows): 1e-6 in the worksheet's units,
+    // where the 360-turn reference's error, larger than its spread estimate near kinks,
+    // dominates (with 720 turns the difference fell to 4e-21).
     EXPECT_GT(effect, 1e-3L);
-    EXPECT_LT(worst, 1e-4L * effect);
+    EXPECT_LT(worst, 1e-3L * effect);
     RecordProperty("worst_factor_difference", std::to_string(double(worst)));
     std::printf("largest difference beyond the reference's spread %.3Le 1/GPa, texture effect "
                 "%.3Le, I(ODF) %.3Le relative\n",
