@@ -47,6 +47,24 @@ protected:
     fs::path folder_;
 };
 
+// Saves a picture of the window for the README when KELVARA_SCREENSHOTS is set.
+void SaveScreenshot(QWidget& window, const QString& name) {
+    if (!qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) return;
+    QDir().mkpath(KELVARA_SCREENSHOT_DIR);
+    window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/" + name);
+}
+
+// Puts the cells of a worksheet of tests/scenarios into the window's worksheet (the
+// cells only: the fix/free boxes and the layout box stay as they are).
+void PutScenarioWorksheet(mainform::TMainForm& form, const char* name) {
+    const fs::path sheet =
+        fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" / "scenarios" / name;
+    files::WorksheetTable table;
+    files::CopyWorksheetCells(form.StrainGrid, table);
+    ASSERT_EQ(files::LoadWorksheetFile(sheet, table).status, files::WorksheetLoadStatus::Loaded);
+    files::CopyWorksheetCells(table, form.StrainGrid);
+}
+
 // Every visible widget of a kind that shows a text gets at least the room it asks for.
 void ExpectNothingClipped(QWidget* page, const std::string& tab) {
     for (QWidget* w : page->findChildren<QWidget*>()) {
@@ -110,11 +128,9 @@ TEST_F(KelvaraWindowTest, EveryTabFitsTheWindowAndTheHiddenFunctionsToo) {
             EXPECT_LE(window.width(), 1280) << "the window had to grow for tab " << names[i];
             EXPECT_LE(window.height(), 800) << "the window had to grow for tab " << names[i];
             // The first tab has no hidden functions: one picture of it is enough.
-            if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS") && !(hidden && i == 0)) {
-                QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-                window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_" + names[i] +
-                                   (hidden ? "_hidden" : "") + ".png");
-            }
+            if (!(hidden && i == 0))
+                SaveScreenshot(window,
+                               QString("kelvara_") + names[i] + (hidden ? "_hidden" : "") + ".png");
         }
     }
 }
@@ -184,10 +200,7 @@ TEST_F(KelvaraWindowTest, WorksheetTradesBlocksWithTheSystemClipboard) {
     EXPECT_EQ(form.StrainGrid.Cells(6, 1), "0.001170");
     EXPECT_EQ(form.StrainGrid.Cells(6, 2), "0.001171");
     EXPECT_EQ(grid->item(grid->TableRow(2), grid->TableCol(6))->text(), "0.001171");
-    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
-        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_worksheet_paste.png");
-    }
+    SaveScreenshot(window, "kelvara_worksheet_paste.png");
 }
 
 } // namespace
@@ -206,12 +219,7 @@ TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    const fs::path sheet = fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" /
-                           "scenarios" / "analysis_story.tsd";
-    files::WorksheetTable table;
-    files::CopyWorksheetCells(form.StrainGrid, table);
-    ASSERT_EQ(files::LoadWorksheetFile(sheet, table).status, files::WorksheetLoadStatus::Loaded);
-    files::CopyWorksheetCells(table, form.StrainGrid);
+    PutScenarioWorksheet(form, "analysis_story.tsd");
     QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("FijBtn"), Qt::LeftButton);
     QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("StressBtn"), Qt::LeftButton);
     QTest::qWait(50);
@@ -219,10 +227,7 @@ TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
     EXPECT_EQ(form.StressResultGrid.Cells(2, 1),
               form.StrainGrid.Cells(form.GetStringGridColNum("sig_xx"), 1));
     EXPECT_TRUE(window.Binding().Widget(form.StressResultGrid)->isVisible());
-    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
-        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_stress_results.png");
-    }
+    SaveScreenshot(window, "kelvara_stress_results.png");
 }
 
 // The sin^2(psi) plot beside the worksheet, after Calc Stress of a worksheet with
@@ -236,12 +241,7 @@ TEST_F(KelvaraWindowTest, ThePlotPanelShowsTheCurrentDataset) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    const fs::path sheet = fs::path(KELVARA_SCREENSHOT_DIR).parent_path().parent_path() / "tests" /
-                           "scenarios" / "sin2psi_splitting.tsd";
-    files::WorksheetTable table;
-    files::CopyWorksheetCells(form.StrainGrid, table);
-    ASSERT_EQ(files::LoadWorksheetFile(sheet, table).status, files::WorksheetLoadStatus::Loaded);
-    files::CopyWorksheetCells(table, form.StrainGrid);
+    PutScenarioWorksheet(form, "sin2psi_splitting.tsd");
     // What loading the file sets: the DEC layout and its free shear stresses.
     form.UseFij.SetCheckedWithoutClick(false);
     form.sig13box.SetCheckedWithoutClick(false);
@@ -254,9 +254,8 @@ TEST_F(KelvaraWindowTest, ThePlotPanelShowsTheCurrentDataset) {
         QTest::qWait(50);
         ASSERT_GE(plot->width(), 300);
         const QImage shown = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage expected =
-            PictureImage(form.Sin2PsiPlotPicture(plot->width(), plot->height()))
-                .convertToFormat(QImage::Format_RGB32);
+        const QImage expected = PictureImage(form.Sin2PsiPlotPicture(plot->width(), plot->height()))
+                                    .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), expected.size());
         EXPECT_TRUE(shown == expected) << "row " << row;
         for (std::size_t azimuth : {0u, 1u}) {
@@ -268,10 +267,7 @@ TEST_F(KelvaraWindowTest, ThePlotPanelShowsTheCurrentDataset) {
             EXPECT_TRUE(found) << "no pixel of azimuth " << azimuth;
         }
     }
-    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
-        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_sin2psi_plot.png");
-    }
+    SaveScreenshot(window, "kelvara_sin2psi_plot.png");
 }
 
 } // namespace
@@ -312,10 +308,7 @@ TEST_F(KelvaraWindowTest, TheFitOfSingleCrystalConstantsShowsItsProgress) {
     EXPECT_EQ(form.RotationGrid.Cells(1, 1), " 231.4");
     EXPECT_EQ(form.RotationGrid.Cells(1, 7), "Iter:");
     EXPECT_TRUE(fs::exists(folder_ / "iron.dec.res"));
-    if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
-        QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-        window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_scfit.png");
-    }
+    SaveScreenshot(window, "kelvara_scfit.png");
 }
 
 // A plasticity survey keeps the window painted, shows its progress in the status bar and
@@ -337,10 +330,7 @@ TEST_F(KelvaraWindowTest, APlasticitySurveyShowsItsProgressAndStops) {
         auto* stop = window.findChild<QPushButton*>("StopButton");
         stopShown = stop != nullptr && stop->isVisible();
         during = form.StatusBar1.PanelText(0);
-        if (qEnvironmentVariableIsSet("KELVARA_SCREENSHOTS")) {
-            QDir().mkpath(KELVARA_SCREENSHOT_DIR);
-            window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/kelvara_survey_progress.png");
-        }
+        SaveScreenshot(window, "kelvara_survey_progress.png");
         if (stop != nullptr) QTest::mouseClick(stop, Qt::LeftButton);
     });
     QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("TaylorFactorBtn"), Qt::LeftButton);
