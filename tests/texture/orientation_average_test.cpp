@@ -61,7 +61,7 @@ struct UntexturedCase {
 class UntexturedAverageTest : public ::testing::TestWithParam<UntexturedCase> {};
 
 TEST_P(UntexturedAverageTest, VoigtAndReussAreTheIsotropicAverages) {
-    const auto [cls, n] = GetParam();
+    const int cls = GetParam().cls, n = GetParam().intervals;
     OrientationsRec r = CopperRecord(cls, n);
     Tensor4 voigt, reuss;
     ASSERT_TRUE(OrientationAverage(r, voigt, AverageMode::Stiffness));
