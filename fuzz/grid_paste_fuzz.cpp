@@ -23,9 +23,12 @@ public:
 };
 
 // The lines of `text` when it is a rectangular block: LF-ended lines without CR,
-// each with the same number of TABs; otherwise 0.
+// each with the same number of TABs; otherwise 0. A DOS end-of-file byte ends a text
+// as it ends a file, so a text holding one is no block.
 int RectangularBlockLines(const std::string& text) {
-    if (text.empty() || text.back() != '\n' || text.find('\r') != std::string::npos) return 0;
+    if (text.empty() || text.back() != '\n' || text.find('\r') != std::string::npos ||
+        text.find(kelvara::core::EndOfFileByte) != std::string::npos)
+        return 0;
     std::istringstream in(text);
     std::string line;
     long firstTabs = -1;
