@@ -11,6 +11,7 @@
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
 #include "kelvara/mainform_calcdec.hpp"
+#include "kelvara/mainform_texture_output.hpp"
 
 namespace kelvara::mainform {
 
@@ -179,6 +180,7 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
     BindResultsEvents();
     BindPlotEvents();
     BindCalcDecEvents(*this);
+    BindTextureOutputEvents(*this);
     RunHandler([this] { FormCreate(); });
 }
 
