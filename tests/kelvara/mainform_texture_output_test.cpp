@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/angle_functions.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "support/temp_folder.hpp"
 #include "support/write_faults.hpp"
+#include "texture/odf_store.hpp"
+#include "texture/random_orientation_set.hpp"
+#include "texture/wts_reader.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -80,6 +84,40 @@ TEST_F(TextureOutput, GrainListNeedsANumberAndItsRandomSet) {
     said = Said();
     EXPECT_NE(said.find("random228.wts"), std::string::npos) << said;
     EXPECT_EQ(said.find("chooser"), std::string::npos) << said;
+}
+
+TEST_F(TextureOutput, GrainListLoadsAsTheRandomSetWeightedByTheODF) {
+    // The written list read back by the grain list reader: the random set's angles
+    // (to the 2 decimals written) with the ODF at each grain as its weight (to 4); the
+    // grain list the user had loaded stays in the working record, and the chooser
+    // gets back its usual kinds of file.
+    const std::string set = texture::RandomOrientationFileName(228);
+    fs::copy_file(fs::path(KELVARA_RANDOM_SETS) / set, dir_ / set);
+    LoadCopper(*w_);
+    OrientationsRec random;
+    ASSERT_TRUE(texture::ReadWTSFile((dir_ / set).string(), random).Succeeded());
+    const std::size_t before = w_->ORTN->GOrient.phi1.size();
+    w_->OrtDistBox.SetItemIndex(0);
+    ASSERT_EQ(w_->OrtDistBox.Text(), "228");
+    const std::string target = (dir_ / "grains.wts").string();
+    ui_.QueueFile({false, {target}, 0});
+    w_->WtsFileBtn.UserClick();
+    EXPECT_NE(Said().find("Write a grains file with 228 orientations for VPSC or similar"),
+              std::string::npos);
+    OrientationsRec back;
+    ASSERT_TRUE(texture::ReadWTSFile(target, back).Succeeded());
+    ASSERT_EQ(back.GOrient.phi1.size(), 228u);
+    for (std::size_t i = 0; i < 228; ++i) {
+        const GrainOrientations &a = random.GOrient, &b = back.GOrient;
+        EXPECT_NEAR(b.phi1[i], a.phi1[i], core::DegToRad(0.005L));
+        EXPECT_NEAR(b.phi[i], a.phi[i], core::DegToRad(0.005L));
+        EXPECT_NEAR(b.phi2[i], a.phi2[i], core::DegToRad(0.005L));
+        EXPECT_NEAR(b.weight[i], texture::ODFValue(*w_->ORTN, a.phi1[i], a.phi[i], a.phi2[i]),
+                    5.000001e-5L);
+    }
+    EXPECT_EQ(w_->ORTN->GOrient.phi1.size(), before);
+    EXPECT_EQ(w_->SaveDialog1.Filters.size(), 7u);
+    EXPECT_EQ(w_->SaveDialog1.Title, "");
 }
 
 TEST_F(TextureOutput, PoleFigureShowsItsProgressRingByRing) {

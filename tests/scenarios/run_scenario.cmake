@@ -5,6 +5,10 @@
 # files beside them and write files of their own). A comment line
 # "# arguments: A B" in the script puts A B on the command line before
 # "--batch SCRIPT" (Kelvara's expert word, Tarnwick's pole figure files).
+# A Kelvara script with a line "# then tarnwick: FILE" goes on in Tarnwick: once
+# Kelvara has ended, Tarnwick (-DTARNWICK=...) runs the script FILE in the same
+# folder, so it opens what Kelvara wrote; its standard output follows Kelvara's
+# and NAME.out holds both.
 foreach(_var PROGRAM SCRIPT SOURCE_DIR WORK_DIR)
     if(NOT DEFINED ${_var})
         message(FATAL_ERROR "run_scenario.cmake needs -D${_var}=...")
@@ -39,6 +43,23 @@ execute_process(COMMAND ${PROGRAM} ${_arguments} --batch ${_script_name}
                 OUTPUT_VARIABLE _out
                 ERROR_VARIABLE _err
                 RESULT_VARIABLE _status)
+
+file(STRINGS ${SCRIPT} _then_lines REGEX "^#[ \t]*then tarnwick:")
+if(_then_lines AND _status STREQUAL "0")
+    if(NOT DEFINED TARNWICK)
+        message(FATAL_ERROR "${_script_name} goes on in Tarnwick: run_scenario.cmake needs -DTARNWICK=...")
+    endif()
+    list(GET _then_lines 0 _line)
+    string(REGEX REPLACE "^#[ \t]*then tarnwick:[ \t]*" "" _then_script "${_line}")
+    execute_process(COMMAND ${TARNWICK} --batch ${_then_script}
+                    WORKING_DIRECTORY ${WORK_DIR}
+                    INPUT_FILE /dev/null
+                    OUTPUT_VARIABLE _then_out
+                    ERROR_VARIABLE _then_err
+                    RESULT_VARIABLE _status)
+    string(APPEND _out "${_then_out}")
+    string(APPEND _err "${_then_err}")
+endif()
 file(WRITE ${WORK_DIR}/${_stem}.actual ${_out})
 
 set(_failed FALSE)
