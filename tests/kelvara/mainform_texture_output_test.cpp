@@ -2,6 +2,7 @@
 // that is no number, a target that cannot be written, and progress in the status bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -129,6 +130,51 @@ TEST_F(TextureOutput, PoleFigureShowsItsProgressRingByRing) {
     EXPECT_GE(ui_.RepaintCount() - before, 19);
     EXPECT_EQ(w_->StatusBar1.PanelText(0), "Pole figure written: " + (dir_ / "cu.cpf").string());
     EXPECT_TRUE(fs::exists(dir_ / "cu.cpf"));
+}
+
+std::vector<std::string> FileLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(TextureOutput, FibreFilesTakeTheirFieldsAndTheWorksheetRows) {
+    // lamda-ODF: direction and reflection from "phi,psi, hkl"; 145 turns (HKLODFNUMP
+    // 144, both ends) between the header of the 24 variants and the line of sums.
+    w_->DirConstHKLEdit.UserType("30 40 1 1 0");
+    ui_.QueueFile({false, {(dir_ / "lamda.dat").string()}, 1});
+    w_->lamdaODFBtn.UserClick();
+    auto lines = FileLines(dir_ / "lamda.dat");
+    ASSERT_EQ(lines.size(), 1u + 145u + 1u);
+    EXPECT_EQ(lines[0].substr(0, 12), "lamda\t 1 1 0");
+    EXPECT_EQ(w_->ORTN->hkl(1), 1);
+    // lamda-ODF-Fij: the rows up to the first whose phi is not a number, one column
+    // group each, named by the row's phi and psi as typed.
+    const char* rows[][3] = {{"2 1 1", "0", "45"},
+                             {"2 1 1", "90", "30"},
+                             {"3 1 0 2", "45", "60"},
+                             {"2 1 1", "", "20"},
+                             {"2 1 1", "10", "20"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            w_->StrainGrid.SetCells(2 + c, r + 1, rows[r][c]);
+    ui_.QueueFile({false, {(dir_ / "fij.dat").string()}, 1});
+    w_->FijODFBtn.UserClick();
+    lines = FileLines(dir_ / "fij.dat");
+    ASSERT_EQ(lines.size(), 1u + 145u) << Said();
+    EXPECT_EQ(lines[0], "lamda\tphi1\tphi\tphi2\tODF\t(0,45)\tphi1\tphi\tphi2\tODF\t(90,30)"
+                        "\tphi1\tphi\tphi2\tODF\t(45,60)");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        ASSERT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 1 + 3 * 5) << lines[i];
+    // Without any measurement nothing is written and the user is told why.
+    w_->StrainGrid.SetCells(3, 1, "");
+    fs::remove(dir_ / "fij.dat");
+    ui_.QueueFile({false, {(dir_ / "fij.dat").string()}, 1});
+    w_->FijODFBtn.UserClick();
+    EXPECT_NE(Said().find("holds no measurement"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "fij.dat"));
 }
 
 TEST_F(TextureOutput, UnwritableTargetsKeepTheOldFileAndNameIt) {
