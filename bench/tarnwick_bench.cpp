@@ -1,5 +1,5 @@
 // Speed of the plotter's interactions on the real popLA file popla.epf: reading and
-// drawing at resolutions 2 and 1, a repaint, the operations, and whole window
+// laying out at resolutions 2 and 1, the picture of a repaint, the operations, and whole window
 // handlers as a click or an Enter runs them.
 #include <benchmark/benchmark.h>
 
@@ -8,12 +8,12 @@
 #include "forms/batch_ui_services.hpp"
 #include "tarnwick/epf_file.hpp"
 #include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/pf_picture.hpp"
 #include "tarnwick/pf_rotation.hpp"
 #include "tarnwick/pf_smoothing.hpp"
 #include "tarnwick/pf_symmetry.hpp"
 #include "tarnwick/plot_drawing.hpp"
 #include "tarnwick/plot_update.hpp"
-#include "tarnwick/raster_canvas.hpp"
 
 namespace {
 
@@ -29,28 +29,24 @@ PlotterData Loaded(long double rho) {
     return d;
 }
 
-// Read the file, build the grid, normalise, colour, lay out and draw.
+// Read the file, build the grid, normalise, colour and lay out.
 void BM_ReadBuildUpdate(benchmark::State& state) {
     const long double rho = static_cast<long double>(state.range(0));
-    RasterCanvas canvas(Size, Size);
     for (auto _ : state) {
         PlotterData d;
         ReadEPFFile(PoleFigureFile, d, rho);
-        UpdatePlot(d, canvas, "popla.epf");
-        benchmark::DoNotOptimize(canvas.Pixels().data());
+        UpdatePlot(d, Size, Size);
+        benchmark::DoNotOptimize(d.Plot().PlotXCoord[1].data());
     }
 }
 BENCHMARK(BM_ReadBuildUpdate)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A repaint from the stored pixel positions.
+// The picture a repaint renders, from the computed plot.
 void BM_Repaint(benchmark::State& state) {
     PlotterData d = Loaded(static_cast<long double>(state.range(0)));
-    RasterCanvas canvas(Size, Size);
-    UpdatePlot(d, canvas, "popla.epf");
-    for (auto _ : state) {
-        DrawPlot(canvas, Size, Size, d, "popla.epf");
-        benchmark::DoNotOptimize(canvas.Pixels().data());
-    }
+    UpdatePlot(d, Size, Size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PoleFigurePicture(d, Size, Size, {"popla.epf", "RD", "TD"}));
 }
 BENCHMARK(BM_Repaint)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -58,10 +54,9 @@ BENCHMARK(BM_Repaint)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_Tilt(benchmark::State& state) {
     const long double rho = static_cast<long double>(state.range(0));
     PlotterData d = Loaded(rho);
-    RasterCanvas canvas(Size, Size);
     for (auto _ : state) {
         TiltPoleFigure(d, 30, rho);
-        UpdatePlot(d, canvas, "popla.epf");
+        UpdatePlot(d, Size, Size);
     }
 }
 BENCHMARK(BM_Tilt)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -69,21 +64,19 @@ BENCHMARK(BM_Tilt)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 // An azimuth turn of every ring of the plot grid and the redraw.
 void BM_AzimuthTurn(benchmark::State& state) {
     PlotterData d = Loaded(static_cast<long double>(state.range(0)));
-    RasterCanvas canvas(Size, Size);
     for (auto _ : state) {
         d.Grid.GridZ = RotateAzimuth(d.Grid.GridX, d.Grid.GridY, d.GridBase, d.Grid.GridCount, 37);
-        UpdatePlot(d, canvas, "popla.epf");
+        UpdatePlot(d, Size, Size);
     }
 }
 BENCHMARK(BM_AzimuthTurn)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Orthorhombic(benchmark::State& state) {
     PlotterData d = Loaded(static_cast<long double>(state.range(0)));
-    RasterCanvas canvas(Size, Size);
     for (auto _ : state) {
         MirrorX(d.Grid);
         MirrorY(d.Grid);
-        UpdatePlot(d, canvas, "popla.epf");
+        UpdatePlot(d, Size, Size);
     }
 }
 BENCHMARK(BM_Orthorhombic)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -91,23 +84,13 @@ BENCHMARK(BM_Orthorhombic)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_Smoothing(benchmark::State& state) {
     const long double rho = static_cast<long double>(state.range(0));
     PlotterData d = Loaded(rho);
-    RasterCanvas canvas(Size, Size);
     for (auto _ : state) {
         SmoothPoleFigure(d.Raw.RawPF, 2.5L, 2.5L);
         RebuildPlotGrid(d, d.Raw.RawPF, rho);
-        UpdatePlot(d, canvas, "popla.epf");
+        UpdatePlot(d, Size, Size);
     }
 }
 BENCHMARK(BM_Smoothing)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_PNG(benchmark::State& state) {
-    PlotterData d = Loaded(1);
-    RasterCanvas canvas(Size, Size);
-    UpdatePlot(d, canvas, "popla.epf");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(canvas.ToPNG());
-}
-BENCHMARK(BM_PNG)->Unit(benchmark::kMillisecond);
 
 // Whole window handlers on a resolution-1 plot, as a person triggers them.
 struct ResolutionOneWindow {
@@ -153,7 +136,7 @@ BENCHMARK(BM_WindowSmoothClick)->Unit(benchmark::kMillisecond);
 void BM_WindowPaint(benchmark::State& state) {
     ResolutionOneWindow w;
     for (auto _ : state)
-        w.form.PaintBox2.UserPaint();
+        benchmark::DoNotOptimize(w.form.CurrentPicture());
 }
 BENCHMARK(BM_WindowPaint)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
-// A drawing area. The window draws into it in its paint event through a canvas
-// of its own; the mouse events carry pixel positions in the area.
+// A drawing area. The view draws the window's picture into it in its paint event;
+// the mouse events carry pixel positions in the area.
 #pragma once
 
 #include "forms/control.hpp"

@@ -20,18 +20,7 @@
 
 namespace kelvara::gui {
 
-using tarnwick::TColor;
-
 namespace {
-
-QColor Q(TColor c) {
-    return QColor(c.r, c.g, c.b);
-}
-
-TColor T(const QColor& c) {
-    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-            static_cast<std::uint8_t>(c.blue())};
-}
 
 // Small pictures of the symmetry buttons: the pole figure circle with its mirror
 // line(s), after the drawings on the plotter's buttons.
@@ -54,56 +43,6 @@ QIcon MirrorIcon(bool vertical, bool horizontal, bool rings) {
 
 } // namespace
 
-// ---- QImageCanvas --------------------------------------------------------------------
-
-QImageCanvas::QImageCanvas(QColor background) : background_(T(background)) {}
-
-void QImageCanvas::Resize(int width, int height) {
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    image_.fill(Q(background_));
-}
-
-void QImageCanvas::FillRect(int x1, int y1, int x2, int y2, TColor color) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, image_.width());
-    y2 = std::min(y2, image_.height());
-    const QRgb rgb = qRgb(color.r, color.g, color.b);
-    for (int y = y1; y < y2; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + x1, line + std::max(x2, x1), rgb);
-    }
-}
-
-void QImageCanvas::PolygonOutline(const std::vector<tarnwick::TPoint>& points, TColor pen) {
-    QPainter p(&image_);
-    p.setPen(QPen(Q(pen), 1));
-    p.setBrush(Qt::NoBrush);
-    QPolygon polygon;
-    for (const auto& pt : points)
-        polygon << QPoint(pt.X, pt.Y);
-    p.drawPolygon(polygon);
-}
-
-void QImageCanvas::TextOut(int x, int y, std::string_view text, TColor color, TColor background) {
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics fm(p.font());
-    const QRect box(x, y, fm.horizontalAdvance(s) + 2, fm.height());
-    p.fillRect(box, Q(background));
-    p.setPen(Q(color));
-    p.drawText(QPoint(x + 1, y + fm.ascent()), s);
-}
-
-void QImageCanvas::InvertRectOutline(int x1, int y1, int x2, int y2) {
-    tarnwick::ForEachOutlinePixel(x1, y1, x2, y2, [this](int x, int y) {
-        if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        line[x] = line[x] ^ 0x00FFFFFFu;
-    });
-}
-
 // ---- TarnwickWindow ------------------------------------------------------------------
 
 TarnwickWindow::TarnwickWindow(const std::vector<std::string>& args) : ui_(this) {
@@ -113,8 +52,6 @@ TarnwickWindow::TarnwickWindow(const std::vector<std::string>& args) : ui_(this)
     binding_ = new FormBinding(*form_, root);
     ui_.SetRefresh([this] { binding_->Refresh(); });
     paintWidget_ = dynamic_cast<PaintBoxWidget*>(W("PaintBox2"));
-    canvas_ = std::make_unique<QImageCanvas>(palette().color(QPalette::Window));
-    form_->AttachCanvas(canvas_.get());
     // The figure is drawn from the window logic's picture at the widget's size, so
     // that it scales smoothly; the rubber band of a Ctrl-drag goes on top.
     paintWidget_->PaintHandler = [this](QPainter& p) {
@@ -138,7 +75,6 @@ TarnwickWindow::TarnwickWindow(const std::vector<std::string>& args) : ui_(this)
 
 TarnwickWindow::~TarnwickWindow() {
     if (paintWidget_) paintWidget_->removeEventFilter(this);
-    form_->AttachCanvas(nullptr);
     // The widgets and their binding go before the window logic they refer to.
     delete takeCentralWidget();
 }
@@ -233,6 +169,8 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     W("ScaleRangeEdit")->setMaximumWidth(64);
     scale->addWidget(W("ScaleRangeEdit"));
     side->addLayout(scale);
+    side->addWidget(W("ContourLabel"));
+    side->addWidget(W("ContourEdit"));
     side->addStretch(1);
     W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 44);
 

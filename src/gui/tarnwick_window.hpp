@@ -1,9 +1,8 @@
 // Tarnwick's window in Qt: the widgets of TPFMainForm arranged in a top bar, the
-// drawing area and the side panel. The drawing area is double-buffered: the window
-// logic draws into a QImage through a Canvas, and a paint event only shows it.
+// drawing area and the side panel. The drawing area renders the window logic's
+// picture at the widget's size and the rubber band of a Ctrl-drag over it.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -11,31 +10,9 @@
 
 #include "gui/qt_controls.hpp"
 #include "gui/qt_ui_services.hpp"
-#include "tarnwick/canvas.hpp"
 #include "tarnwick/pf_mainform.hpp"
 
 namespace kelvara::gui {
-
-// A Canvas on a QImage: rectangles are written straight into the pixels, texts
-// and outlines drawn with a QPainter in the window's font.
-class QImageCanvas : public tarnwick::Canvas {
-public:
-    explicit QImageCanvas(QColor background);
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
-    tarnwick::TColor Background() const override { return background_; }
-    void FillRect(int x1, int y1, int x2, int y2, tarnwick::TColor color) override;
-    void PolygonOutline(const std::vector<tarnwick::TPoint>& points, tarnwick::TColor pen) override;
-    void TextOut(int x, int y, std::string_view text, tarnwick::TColor color,
-                 tarnwick::TColor background) override;
-    void InvertRectOutline(int x1, int y1, int x2, int y2) override;
-    void Resize(int width, int height) override;
-    const QImage& Image() const { return image_; }
-
-private:
-    QImage image_;
-    tarnwick::TColor background_;
-};
 
 class TarnwickWindow : public QMainWindow {
 public:
@@ -57,7 +34,6 @@ private:
 
     QtUiServices ui_;
     std::unique_ptr<tarnwick::TPFMainForm> form_;
-    std::unique_ptr<QImageCanvas> canvas_;
     FormBinding* binding_ = nullptr;
     PaintBoxWidget* paintWidget_ = nullptr;
 };

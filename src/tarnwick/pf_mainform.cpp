@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/number_parse.hpp"
+#include "tarnwick/pf_contours.hpp"
 #include "tarnwick/pf_picture.hpp"
 #include "tarnwick/plot_drawing.hpp"
 #include "tarnwick/plot_update.hpp"
@@ -12,9 +13,6 @@ namespace kelvara::tarnwick {
 using forms::Answer;
 
 namespace {
-
-// Background of the window around the plot.
-constexpr TColor WindowBackground{240, 240, 240};
 
 std::vector<std::string> Range(int from, int to) {
     std::vector<std::string> items;
@@ -57,11 +55,12 @@ TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& 
       MisAngEdit(Panel1, "MisAngEdit"), AddBtn(Panel1, "AddBtn", "Add"),
       SubtractBtn(Panel1, "SubtractBtn", "Subtract"),
       ScaleLabel(SidePanel, "ScaleLabel", "Colour scale (m.r.d.)"), ScaleBox(SidePanel, "ScaleBox"),
-      ScaleRangeEdit(SidePanel, "ScaleRangeEdit"), StatusBar1(*this, "StatusBar1"),
+      ScaleRangeEdit(SidePanel, "ScaleRangeEdit"),
+      ContourLabel(SidePanel, "ContourLabel", "Contour lines (m.r.d.)"),
+      ContourEdit(SidePanel, "ContourEdit"), StatusBar1(*this, "StatusBar1"),
       OpenDialog1(*this, forms::FileDialog::Kind::Open),
       SaveDialog1(*this, forms::FileDialog::Kind::Save),
-      PictureDialog(*this, forms::FileDialog::Kind::Save),
-      ownCanvas_(std::make_unique<RasterCanvas>(0, 0, WindowBackground)) {
+      PictureDialog(*this, forms::FileDialog::Kind::Save) {
     CreateControls();
     ConnectEvents();
     FormCreate(args);
@@ -134,6 +133,8 @@ void TPFMainForm::CreateControls() {
                      "fixed range shared by several figures");
     ScaleRangeEdit.SetText("0.5 5");
     ScaleRangeEdit.SetHint("Smallest and largest m.r.d. of a fixed range; Enter applies it");
+    ContourEdit.SetHint("Levels of contour lines in m.r.d., e.g. \"1 2 4\"; Enter draws them, "
+                        "an empty field removes them");
     StatusBar1.SetPanelWidths({220, 100});
     PictureDialog.Title = "Save picture";
     PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg");
@@ -151,7 +152,6 @@ void TPFMainForm::ConnectEvents() {
     FileBox.OnChange = [this] { FileBoxChange(); };
     PlotResBox.OnChange = [this] { PlotResBoxChange(); };
     SymbolSizeBox.OnChange = [this] { SymbolSizeBoxChange(); };
-    PaintBox2.OnPaint = [this] { PaintBox2Paint(); };
     PaintBox2.OnMouseDown = [this](const forms::MouseEvent& m) { PaintBox2MouseDown(m); };
     PaintBox2.OnMouseMove = [this](const forms::MouseEvent& m) { PaintBox2MouseMove(m); };
     PaintBox2.OnMouseUp = [this](const forms::MouseEvent& m) { PaintBox2MouseUp(m); };
@@ -160,6 +160,7 @@ void TPFMainForm::ConnectEvents() {
     SavePicture1.OnClick = [this] { SavePicture1Click(); };
     ScaleBox.OnChange = [this] { ScaleBoxChange(); };
     ScaleRangeEdit.OnKeyPress = [this](char& key) { ScaleRangeEditKeyPress(key); };
+    ContourEdit.OnKeyPress = [this](char& key) { ContourEditKeyPress(key); };
     RotatePFPhiInc.OnKeyPress = [this](char& key) { RotatePFPhiIncKeyPress(key); };
     RotatePFPhi.OnKeyPress = [this](char& key) { RotatePFPhiKeyPress(key); };
     RotatePFChiInc.OnKeyPress = [this](char& key) { RotatePFChiIncKeyPress(key); };
@@ -184,11 +185,6 @@ void TPFMainForm::FormDestroy() {
     FileList.clear();
 }
 
-void TPFMainForm::AttachCanvas(Canvas* canvas) {
-    canvas_ = canvas;
-    PaintAreaResized();
-}
-
 void TPFMainForm::SetFormDimensions() {
     Plot_Record& rec = Data.Plot();
     rec.Width = PaintWidth() - 2 * rec.MarginLeft;
@@ -206,8 +202,7 @@ void TPFMainForm::FormResize() {
 
 void TPFMainForm::PaintAreaResized() {
     SetFormDimensions();
-    PaintCanvas().Resize(PaintWidth(), PaintHeight());
-    LayoutPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
+    LayoutPlot(PaintWidth(), PaintHeight(), Data);
     PaintBox2.Invalidate();
 }
 
@@ -232,7 +227,7 @@ Extended TPFMainForm::PlotResolution() const {
 }
 
 void TPFMainForm::RedrawPlot() {
-    UpdatePlot(Data, PaintCanvas(), PlotLabel());
+    UpdatePlot(Data, PaintWidth(), PaintHeight());
     PaintBox2.Invalidate();
 }
 
@@ -246,15 +241,6 @@ void TPFMainForm::SymbolSizeBoxChange() {
     if (!core::TryParseNumber(SymbolSizeBox.Text(), size)) return;
     Data.Plot().SymbolSize = {static_cast<int>(size), static_cast<int>(size)};
     RedrawPlot();
-}
-
-void TPFMainForm::PaintBox2Paint() {
-    DrawPlot(PaintCanvas(), PaintWidth(), PaintHeight(), Data, PlotLabel());
-    if (Drawing) DrawShape(Origin, MovePt);
-}
-
-void TPFMainForm::DrawShape(TPoint topLeft, TPoint bottomRight) {
-    PaintCanvas().InvertRectOutline(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
 }
 
 std::string TPFMainForm::Reflection() const {
@@ -318,6 +304,17 @@ void TPFMainForm::ScaleRangeEditKeyPress(char& key) {
     }
     Data.Scale.Min = lo;
     Data.Scale.Max = hi;
+    if (Loaded()) RedrawPlot();
+}
+
+void TPFMainForm::ContourEditKeyPress(char& key) {
+    if (key != '\r') return;
+    const std::string text = ContourEdit.Text();
+    if (!ParseContourLevels(text, Data.ContourLevels)) {
+        Ui().Error("The contour levels \"" + text + "\" are not m.r.d. values above 0 (at most " +
+                   std::to_string(MaxContourLevels) + ").");
+        return;
+    }
     if (Loaded()) RedrawPlot();
 }
 

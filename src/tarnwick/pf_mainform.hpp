@@ -9,10 +9,8 @@
 
 #include "forms/forms.hpp"
 #include "forms/picture.hpp"
-#include "tarnwick/canvas.hpp"
 #include "tarnwick/epf_file.hpp"
 #include "tarnwick/plotter_data.hpp"
-#include "tarnwick/raster_canvas.hpp"
 
 namespace kelvara::tarnwick {
 
@@ -58,22 +56,21 @@ public:
     forms::Label ScaleLabel;
     forms::DropDownList ScaleBox;    // own range, fixed linear, fixed logarithmic
     forms::TextField ScaleRangeEdit; // "min max" of a fixed range, m.r.d.
-    forms::StatusBar StatusBar1;     // value and (phi, chi) under the pointer; picks
+    forms::Label ContourLabel;
+    forms::TextField ContourEdit; // contour levels, m.r.d. ("1 2 4"); empty: none
+    forms::StatusBar StatusBar1;  // value and (phi, chi) under the pointer; picks
     forms::FileDialog OpenDialog1, SaveDialog1, PictureDialog;
 
     // Program-wide state.
     PlotterData Data;
     std::vector<std::string> FileList; // entry 0 is on display and is what Reload reads
     int PoleFigureIndex = 1;           // pole figure of the file on display (1-based)
-    bool Drawing = false;              // a rubber-band rectangle is being dragged
+    bool Drawing = false;              // a rubber-band rectangle is being dragged (the view
+                                       // draws it over the picture)
     TPoint Origin, MovePt;             // its fixed and moving corners
     Extended PhiAbs = 0, ChiAbs = 0;   // total azimuth turn and tilt, degrees
     Extended PhiInc = 0, ChiInc = 0;   // last increments entered, degrees
 
-    // The surface of PaintBox2. The window draws into its own pixel buffer unless a
-    // view attaches another (the Qt layer's double buffer); nullptr detaches.
-    void AttachCanvas(Canvas* canvas);
-    Canvas& PaintCanvas() { return canvas_ ? *canvas_ : *ownCanvas_; }
     int PaintWidth() const { return PaintBox2.Width(); }
     int PaintHeight() const { return PaintBox2.Height(); }
 
@@ -98,7 +95,6 @@ public:
     void FileBoxChange();
     void PlotResBoxChange();
     void SymbolSizeBoxChange();
-    void PaintBox2Paint();
     void PaintBox2MouseDown(const forms::MouseEvent& m);
     void PaintBox2MouseMove(const forms::MouseEvent& m);
     void PaintBox2MouseUp(const forms::MouseEvent& m);
@@ -106,6 +102,7 @@ public:
     void SavePicture1Click();
     void ScaleBoxChange();
     void ScaleRangeEditKeyPress(char& key);
+    void ContourEditKeyPress(char& key);
     void FullView1Click();
     void RotatePFPhiIncKeyPress(char& key);
     void RotatePFPhiKeyPress(char& key);
@@ -125,8 +122,6 @@ public:
     // The reflection of the figure on display as its header states it ("110").
     std::string Reflection() const;
 
-    // Draws an unfilled rectangle with the inverting pen (drawn twice it vanishes).
-    void DrawShape(TPoint topLeft, TPoint bottomRight);
     // UpdatePlot on the paint area, then asks the view to show it.
     void RedrawPlot();
     // The name the save chooser proposes: never the source itself, but the source's
@@ -166,10 +161,8 @@ private:
     // kept, the shown one replaced) when `name` is that file, else alone.
     std::string SavePoleFigure(const std::string& name);
 
-    std::unique_ptr<RasterCanvas> ownCanvas_;
     EPFContents source_; // the first file on display as read, all its figures
     char combined_ = 0;  // '+' or '-': the figure is the sum or difference of two files
-    Canvas* canvas_ = nullptr;
     int poleFigureCount_ = 0;
 };
 

@@ -34,21 +34,23 @@ std::string PoleFigureItem(int k, const EPFPoleFigure& pf) {
     return std::to_string(k) + ": " + hkl + (title.empty() ? "" : "  " + title);
 }
 
+// The file name without its folder.
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
 } // namespace
 
 bool TPFMainForm::CheckCombination(const std::vector<std::string>& files,
                                    const std::vector<EPFContents>& contents, int index,
                                    Extended& scale) {
-    const auto name = [](const std::string& path) {
-        return std::filesystem::path(path).filename().string();
-    };
     const EPFPoleFigure& first = contents.front().PoleFigures[index - 1];
     const EPFPoleFigure& last = contents.back().PoleFigures[index - 1];
     const std::string what = AddBtn.Checked() ? "added to" : "subtracted from";
     const std::string hkl1 = HeaderReflection(first.Header), hkl2 = HeaderReflection(last.Header);
     if (hkl1 != hkl2) {
-        Ui().Error("The pole figures were not combined: " + name(files.front()) + " shows (" +
-                   hkl1 + ") and " + name(files.back()) + " shows (" + hkl2 +
+        Ui().Error("The pole figures were not combined: " + BaseName(files.front()) + " shows (" +
+                   hkl1 + ") and " + BaseName(files.back()) + " shows (" + hkl2 +
                    "); only figures of one reflection can be " + what + " each other.");
         return false;
     }
@@ -59,12 +61,12 @@ bool TPFMainForm::CheckCombination(const std::vector<std::string>& files,
     if (m1 > 0 && m2 > 0 && std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
         scale = m1 / m2;
         using core::FloatFormat;
-        Ui().Warn(name(files.back()) + " holds " +
+        Ui().Warn(BaseName(files.back()) + " holds " +
                   core::FloatToStrF(m2, FloatFormat::Fixed, 15, 1) + " per m.r.d., " +
-                  name(files.front()) + " " + core::FloatToStrF(m1, FloatFormat::Fixed, 15, 1) +
-                  ": " + name(files.back()) + " was scaled by " +
+                  BaseName(files.front()) + " " + core::FloatToStrF(m1, FloatFormat::Fixed, 15, 1) +
+                  ": " + BaseName(files.back()) + " was scaled by " +
                   core::FloatToStrF(scale, FloatFormat::Fixed, 15, 4) + " before it was " + what +
-                  " " + name(files.front()) + ".");
+                  " " + BaseName(files.front()) + ".");
     }
     return true;
 }
@@ -96,7 +98,15 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
     if (contents.size() >= 2) {
         for (int i = 1; i <= RawPFCount; ++i)
             Data.Raw.RawPF[i] *= scale;
-        CombinePoleFigures(Data.Raw.RawPF, Data.FirstPF, AddBtn.Checked());
+        const Extended lift = CombinePoleFigures(Data.Raw.RawPF, Data.FirstPF, AddBtn.Checked());
+        if (lift > 0) {
+            const std::string by = core::FloatToStrF(lift, core::FloatFormat::Fixed, 15, 1);
+            Ui().Warn(BaseName(files.front()) + " - " + BaseName(files.back()) + " goes down to -" +
+                      by +
+                      ": a pole figure holds no negative intensity, so every value was raised "
+                      "by " +
+                      by + " and the m.r.d. shown are those of the raised difference.");
+        }
         RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
     }
     combined_ = contents.size() < 2 ? 0 : AddBtn.Checked() ? '+' : '-';
@@ -131,7 +141,7 @@ void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
     // The files form a list to choose from; the first that reads is shown.
     std::vector<std::string> names;
     for (const std::string& f : CommandLineFiles)
-        names.push_back(std::filesystem::path(f).filename().string());
+        names.push_back(BaseName(f));
     FileBox.SetItems(names);
     FileBox.SetVisible(names.size() > 1);
     FileLabel.SetVisible(names.size() > 1);

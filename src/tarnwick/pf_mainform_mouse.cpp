@@ -101,13 +101,10 @@ void TPFMainForm::PaintBox2MouseDown(const forms::MouseEvent& m) {
     PixelToPlot(rec, area, m.X, m.Y, rec.MClickToXVal, rec.MClickToYVal);
     const std::string value = ValueText(Data, rec.MClickToXVal, rec.MClickToYVal);
     StatusBar1.SetPanelText(1, value.empty() ? std::string() : "picked " + value);
-    PaintBox2Paint();
     PaintBox2.Invalidate();
     if (m.Button == forms::MouseButton::Left && m.Ctrl && !m.Shift && !m.Alt) {
         Drawing = true;
         Origin = MovePt = {m.X, m.Y};
-        // The band starts as one pixel, so that every later erase has its drawing.
-        DrawShape(Origin, MovePt);
     }
 }
 
@@ -123,9 +120,7 @@ void TPFMainForm::PaintBox2MouseMove(const forms::MouseEvent& m) {
         StatusBar1.SetPanelText(0, ValueText(Data, x, y));
         return;
     }
-    DrawShape(Origin, MovePt);
     MovePt = {std::clamp(m.X, area.Left, area.Right), std::clamp(m.Y, area.Top, area.Bottom)};
-    DrawShape(Origin, MovePt);
     PaintBox2.Invalidate();
 }
 
@@ -133,7 +128,6 @@ void TPFMainForm::PaintBox2MouseUp(const forms::MouseEvent& m) {
     if (!Drawing || m.Button != forms::MouseButton::Left) return;
     if (m.Shift && m.Ctrl) return;
     Drawing = false;
-    DrawShape(Origin, MovePt);
     PaintBox2.Invalidate();
     const int left = std::min(Origin.X, MovePt.X), right = std::max(Origin.X, MovePt.X);
     const int top = std::min(Origin.Y, MovePt.Y), bottom = std::max(Origin.Y, MovePt.Y);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/number_format.hpp"
+#include "tarnwick/pf_contours.hpp"
 #include "tarnwick/plot_drawing.hpp"
 #include "tarnwick/plot_update.hpp"
 
@@ -17,6 +18,7 @@ using forms::PicturePoint;
 
 constexpr PictureColor Ink{0, 0, 0};
 constexpr PictureColor WindowBackground{240, 240, 240};
+constexpr PictureColor ContourInk{20, 20, 20};
 constexpr Extended Pi = std::numbers::pi_v<long double>;
 // Arcs of cells and of the rim are drawn as chords of at most this many degrees.
 constexpr Extended ArcStep = 2;
@@ -49,27 +51,6 @@ PixelMap MapOf(const Plot_Record& rec, int s) {
             rec.GMaxY - rec.GMinY};
 }
 
-// The rings of the plot grid: first and last index of each, in grid order (rim
-// first, the centre point last) with its equal-area radius.
-struct Ring {
-    int First, Last;
-    Extended Radius;
-};
-
-std::vector<Ring> RingsOf(const PlotGrid& grid) {
-    std::vector<Ring> rings;
-    int first = 1;
-    while (first <= grid.GridCount) {
-        int last = first;
-        while (last + 1 <= grid.GridCount &&
-               std::fabs(grid.GridY[last + 1] - grid.GridY[first]) < 1e-6L)
-            ++last;
-        rings.push_back({first, last, EqualAreaRadius(grid.GridY[first])});
-        first = last + 1;
-    }
-    return rings;
-}
-
 // The annular sector from radius r1 to r2 and azimuth a1 to a2 (degrees).
 std::vector<PicturePoint> Sector(const PixelMap& map, Extended r1, Extended r2, Extended a1,
                                  Extended a2) {
@@ -87,9 +68,9 @@ std::vector<PicturePoint> Sector(const PixelMap& map, Extended r1, Extended r2, 
 void AddCells(forms::Picture& picture, const PlotterData& data, const PixelMap& map) {
     const Plot_Record& rec = data.Plot();
     const PlotGrid& grid = data.Grid;
-    const std::vector<Ring> rings = RingsOf(grid);
+    const std::vector<GridRing> rings = GridRings(grid);
     for (std::size_t k = 0; k < rings.size(); ++k) {
-        const Ring& ring = rings[k];
+        const GridRing& ring = rings[k];
         const Extended outer = k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2;
         const Extended inner = k + 1 < rings.size() ? (ring.Radius + rings[k + 1].Radius) / 2 : 0;
         const int n = ring.Last - ring.First + 1;
@@ -125,7 +106,18 @@ void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h)
     bar.Ticks = ColorBarTicks(data.ScaleLow, data.ScaleHigh, logarithmic);
     bar.Title = "m.r.d.";
     bar.Ink = Ink;
+    const forms::PictureRect frame = bar.Frame;
     picture.Add(std::move(bar));
+    // Each contour level in the bar's range as a line across it.
+    for (Extended level : data.ContourLevels) {
+        if (level < data.ScaleLow || level > data.ScaleHigh) continue;
+        const double y =
+            frame.Top +
+            frame.Height * (1 - static_cast<double>(ScaleFraction(level, data.ScaleLow,
+                                                                  data.ScaleHigh, logarithmic)));
+        picture.Add(forms::PicturePolyline{
+            {{frame.Left, y}, {frame.Left + frame.Width, y}}, ContourInk, 1.5, false, false});
+    }
 }
 
 // The rim, ticks of the sample axes outside it and their labels.
@@ -144,6 +136,21 @@ void AddAxes(forms::Picture& picture, const PixelMap& map, const PoleFigureLabel
                                    true});
     picture.Add(forms::PictureText{
         {up.X + 4, up.Y + 2}, labels.Vertical, Ink, 12, TextAlign::Start, TextAlign::Start, true});
+}
+
+// The contour lines at the chosen levels, over the cells and under the axes.
+void AddContours(forms::Picture& picture, const PlotterData& data, const PixelMap& map) {
+    for (Extended level : data.ContourLevels)
+        for (const ContourSegment& c : ContourSegments(data.Grid, data.Mean, level))
+            picture.Add(forms::PicturePolyline{{map(c.X1, c.Y1), map(c.X2, c.Y2)}, ContourInk, 1});
+}
+
+// "contours 1, 2, 4 m.r.d." below the value range; empty without contour lines.
+std::string ContourText(const std::vector<Extended>& levels) {
+    std::string text;
+    for (Extended v : levels)
+        text += (text.empty() ? "contours " : ", ") + core::FloatToStr(v);
+    return text.empty() ? text : text + " m.r.d.";
 }
 
 // A ring around every point picked with the mouse.
@@ -211,6 +218,7 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
     picture.PlotArea = area;
     picture.Add(forms::PictureCell{area.Corners(), PictureColor{255, 255, 255}});
     AddCells(picture, data, map);
+    AddContours(picture, data, map);
     AddAxes(picture, map, labels);
     AddPicks(picture, rec, map);
     picture.Add(forms::PicturePolyline{area.Corners(), Ink, 1, true, false});
@@ -223,6 +231,13 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
                                    11,
                                    forms::TextAlign::Start,
                                    forms::TextAlign::End});
+    if (const std::string contours = ContourText(data.ContourLevels); !contours.empty())
+        picture.Add(forms::PictureText{{area.Left + 4, area.Top + area.Height - 16},
+                                       contours,
+                                       Ink,
+                                       11,
+                                       forms::TextAlign::Start,
+                                       forms::TextAlign::End});
     AddColorBar(picture, data, s, h);
     return picture;
 }

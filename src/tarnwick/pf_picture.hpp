@@ -1,8 +1,9 @@
 // The pole figure as a toolkit-free picture: the equal-area disc tiled by one cell
 // per displayed grid point (edge to edge at any size), its rim, the sample axes
 // labelled RD (x, azimuth 0) and TD (y, azimuth 90), the title with the reflection
-// and the file, the value range, a colour bar in m.r.d. and a marker at every
-// picked point. The pixel geometry is that of LayoutPlot, so that the mouse
+// and the file, the value range, a colour bar in m.r.d., the contour lines at the
+// chosen levels (also marked across the colour bar) and a marker at every picked
+// point. The pixel geometry is that of LayoutPlot, so that the mouse
 // handling and the picture agree.
 #pragma once
 

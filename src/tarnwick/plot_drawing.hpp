@@ -1,11 +1,10 @@
-// Layout and painting of the plot record on a Canvas: pixel positions of the
-// displayed points, their squares, the file name, the value range and the frame.
+// Layout of the plot record in the drawing area: the pixel position of every
+// displayed point inside the square figure, which the mouse handling uses. What is
+// drawn is the picture of pf_picture.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "tarnwick/canvas.hpp"
 #include "tarnwick/plotter_data.hpp"
 
 namespace kelvara::tarnwick {
@@ -20,15 +19,11 @@ inline int PlotSquare(int w, int h) {
     return room < h ? room : h;
 }
 
-// The value-range text drawn below the figure: "max/min=" max "/" min, 2 decimals.
+// The value-range text of the plot summary: "max/min=" max "/" min, 2 decimals.
 std::string MaxMinText(const Plot_Record& rec);
 
 // Computes the pixel position of every displayed point inside the square part of a
-// w x h surface and draws the plot (nothing before the first pole figure is read).
-// `label` is the text shown in the top-left corner (the file name without folder).
-void LayoutPlot(Canvas& canvas, int w, int h, PlotterData& data, std::string_view label);
-
-// Draws the plot from the stored pixel positions and colours (repaint, clipboard).
-void DrawPlot(Canvas& canvas, int w, int h, const PlotterData& data, std::string_view label);
+// w x h drawing area (nothing before the first pole figure is read).
+void LayoutPlot(int w, int h, PlotterData& data);
 
 } // namespace kelvara::tarnwick

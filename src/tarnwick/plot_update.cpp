@@ -182,9 +182,9 @@ void ComputePlot(PlotterData& data) {
     ComputeTicks(rec);
 }
 
-void UpdatePlot(PlotterData& data, Canvas& paintArea, std::string_view label) {
+void UpdatePlot(PlotterData& data, int w, int h) {
     ComputePlot(data);
-    LayoutPlot(paintArea, paintArea.Width(), paintArea.Height(), data, label);
+    LayoutPlot(w, h, data);
 }
 
 } // namespace kelvara::tarnwick

@@ -3,9 +3,6 @@
 // and the coordinate ranges shown.
 #pragma once
 
-#include <string_view>
-
-#include "tarnwick/canvas.hpp"
 #include "tarnwick/plotter_data.hpp"
 
 namespace kelvara::tarnwick {
@@ -28,7 +25,7 @@ Extended EqualAreaRadius(Extended Y);
 // restricted view those that lie inside it. Draws nothing.
 void ComputePlot(PlotterData& data);
 
-// ComputePlot, then LayoutPlot on the paint area.
-void UpdatePlot(PlotterData& data, Canvas& paintArea, std::string_view label);
+// ComputePlot, then LayoutPlot on a w x h drawing area.
+void UpdatePlot(PlotterData& data, int w, int h);
 
 } // namespace kelvara::tarnwick

@@ -29,6 +29,8 @@ struct PlotterData {
     // m.r.d. in the plot, its title and its colour bar, as in a written file's title.
     Extended Mean = 0;
     ColorScale Scale;
+    // m.r.d. levels of the contour lines drawn over the figure, ascending; none when empty.
+    std::vector<Extended> ContourLevels;
     // The m.r.d. range the colours of the last ComputePlot span (the colour bar's).
     Extended ScaleLow = 0, ScaleHigh = 0;
     int RecordCount = 0; // pole figures loaded: 0 until the first read

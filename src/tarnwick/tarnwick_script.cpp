@@ -80,6 +80,16 @@ void Mouse(forms::ScriptLine& line, TPFMainForm& form) {
         throw forms::ScriptError(2, "mouse takes down, move or up, not " + action);
 }
 
+// contours LEVEL... : the contour levels typed into their field and applied (none
+// without levels).
+void Contours(forms::ScriptLine& line, TPFMainForm& form) {
+    std::string levels;
+    while (!line.AtEnd())
+        levels += (levels.empty() ? "" : " ") + line.Word("level");
+    form.ContourEdit.UserType(levels);
+    form.ContourEdit.UserKey({forms::Key::Enter});
+}
+
 void Drag(forms::ScriptLine& line, TPFMainForm& form) {
     forms::MouseEvent m;
     m.Ctrl = true;
@@ -116,6 +126,7 @@ void AddTarnwickCommands(forms::ScriptRunner& runner, TPFMainForm& form) {
                       [&form](forms::ScriptLine& line) { PickPoleFigure(line, form); });
     runner.AddCommand("mouse", [&form](forms::ScriptLine& line) { Mouse(line, form); });
     runner.AddCommand("drag", [&form](forms::ScriptLine& line) { Drag(line, form); });
+    runner.AddCommand("contours", [&form](forms::ScriptLine& line) { Contours(line, form); });
     runner.AddCommand("plot", [&form, &runner](forms::ScriptLine& line) {
         line.ExpectEnd();
         runner.Out() << PlotSummary(form) << '\n';

@@ -6,6 +6,8 @@
 //   mouse down|move|up X Y [left|right|middle] [ctrl] [shift] [alt]
 //                              a mouse action at pixel (X, Y) of the drawing area
 //   drag X1 Y1 X2 Y2           Ctrl-drag with the left button from (X1, Y1) to (X2, Y2)
+//   contours [LEVEL...]        contour lines at the m.r.d. levels (none without levels),
+//                              as typed into ContourEdit and confirmed with Enter
 //   plot                       writes what the drawing shows: "plot: LABEL, N of M
 //                              points, max/min=MAX/MIN, full view|restricted view"
 //                              ("plot: empty" before the first pole figure)

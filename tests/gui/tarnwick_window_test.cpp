@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <cmath>
 
@@ -50,7 +52,6 @@ TEST(TarnwickWindow, ShowsAPoleFigureInTheDrawingArea) {
     QWidget* area = window.DrawingArea();
     EXPECT_EQ(form.PaintWidth(), area->width());
     EXPECT_EQ(form.PaintHeight(), area->height());
-    EXPECT_EQ(form.PaintCanvas().Width(), area->width());
     // The figure's smallest and largest values are drawn blue and red.
     EXPECT_TRUE(Shows(area, qRgb(0, 0, 255)));
     EXPECT_TRUE(Shows(area, qRgb(255, 0, 0)) || Shows(area, qRgb(255, 1, 0)));
@@ -101,7 +102,6 @@ TEST(TarnwickWindow, TurnsZoomsAndResizes) {
     window.resize(900, 700);
     QApplication::processEvents();
     EXPECT_GT(form.PaintWidth(), before);
-    EXPECT_EQ(form.PaintCanvas().Width(), area->width());
 }
 
 // A large window shows the figure without gaps: every pixel well inside the disc
@@ -142,6 +142,83 @@ TEST(TarnwickWindow, EnlargedFigureHasNoGapsAndAFixedScale) {
     window.resize(860, 560);
     QApplication::processEvents();
     SaveScreenshot(window, "fixed_scale");
+}
+
+// The pointer over the figure: the status bar shows the value and the (phi, chi) of
+// the place under it, the angles of the equal-area projection of that pixel
+// (r = sin(chi/2)/sqrt(2)), and nothing once the pointer leaves the plot area.
+// Contour lines typed into their field are drawn over the figure.
+TEST(TarnwickWindow, PointerValueInTheStatusBarAndContourLines) {
+    TarnwickWindow window({Fixture("external/mtex/popla.epf")});
+    window.resize(860, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    tarnwick::TPFMainForm& form = window.Form();
+    ASSERT_EQ(form.Data.RecordCount, 1);
+    const tarnwick::Plot_Record& rec = form.Data.Plot();
+    QWidget* area = window.DrawingArea();
+    const int s = tarnwick::PlotSquare(form.PaintWidth(), form.PaintHeight());
+    // Pixels per plot unit across and down, and the pixel of the disc's centre.
+    const double scale = (s - rec.MarginLeft - rec.MarginRight) / double(rec.GMaxX - rec.GMinX);
+    const double down = (s - rec.MarginTop - rec.MarginBottom) / double(rec.GMaxY - rec.GMinY);
+    const double cx = rec.MarginLeft - double(rec.GMinX) * scale;
+    const double cy = s - rec.MarginBottom + double(rec.GMinY) * down;
+    auto panel = [&window] {
+        const auto labels = window.statusBar()->findChildren<QLabel*>();
+        return labels.isEmpty() ? std::string() : labels.front()->text().toStdString();
+    };
+    struct Case {
+        double phi, chi; // degrees
+    };
+    for (const Case c : {Case{30, 40}, Case{200, 70}, Case{300, 15}}) {
+        SCOPED_TRACE(::testing::Message() << c.phi << " " << c.chi);
+        const double plot = std::sin(c.chi * M_PI / 360) / std::sqrt(2.0);
+        const double r = plot * std::min(scale, down);
+        const QPoint at(
+            static_cast<int>(std::lround(cx + plot * scale * std::cos(c.phi * M_PI / 180))),
+            static_cast<int>(std::lround(cy - plot * down * std::sin(c.phi * M_PI / 180))));
+        QTest::mouseMove(area, at);
+        QApplication::processEvents();
+        const std::string text = panel();
+        double value = 0, phi = 0, chi = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%lf m.r.d. at phi %lf, chi %lf", &value, &phi, &chi),
+                  3)
+            << text;
+        // A pixel is 0.5 / scale of the plot; at radius r that is 57.3 * 0.5 / r
+        // degrees of azimuth and 2 * 57.3 / cos(chi / 2) / (sqrt(2) scale) of tilt.
+        EXPECT_NEAR(phi, c.phi, 57.3 / r + 0.05);
+        EXPECT_NEAR(chi, c.chi, 81.1 / std::min(scale, down) / std::cos(c.chi * M_PI / 360) + 0.05);
+        EXPECT_GE(value, double(rec.GMinZ) - 0.005);
+        EXPECT_LE(value, double(rec.GMaxZ) + 0.005);
+    }
+    QTest::mouseMove(area, QPoint(2, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), "");
+
+    const std::size_t before = form.CurrentPicture().All<forms::PicturePolyline>().size();
+    auto* contours = window.Binding().WidgetAs<QLineEdit>("ContourEdit");
+    ASSERT_NE(contours, nullptr);
+    contours->setFocus();
+    QTest::keyClicks(contours, "1 2 4");
+    QTest::keyClick(contours, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Data.ContourLevels, (std::vector<long double>{1, 2, 4}));
+    EXPECT_GT(form.CurrentPicture().All<forms::PicturePolyline>().size(), before + 100);
+    // The lines are drawn dark over the coloured cells.
+    const QImage image = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = rec.MarginLeft + 30; x < s - 30; ++x)
+            if (std::hypot(x - cx, y - cy) < 0.45 * scale && qRed(image.pixel(x, y)) < 80 &&
+                qGreen(image.pixel(x, y)) < 80 && qBlue(image.pixel(x, y)) < 80)
+                ++dark;
+    EXPECT_GT(dark, 200);
+    QTest::mouseMove(
+        area, QPoint(static_cast<int>(cx + 0.2 * scale), static_cast<int>(cy - 0.12 * down)));
+    QApplication::processEvents();
+    EXPECT_FALSE(panel().empty());
+    SaveScreenshot(window, "contours");
 }
 
 } // namespace

@@ -157,11 +157,17 @@ TEST_F(PlotterWindow, OpeningOneOrTwoFiles) {
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] + 100) << i;
     EXPECT_EQ(w->PlotLabel(), "sloped.epf + flat.epf");
-    // Subtract: sloped - flat runs from 50 - 100 = -50 upwards: lifted by 50.
+    // Subtract: sloped - flat runs from 50 - 100 = -50 upwards: lifted by 50, and
+    // the user is told so.
+    EXPECT_EQ(w.out.str().find("raised"), std::string::npos);
     w->SubtractBtn.UserClick();
     w.Open({sloped, flat});
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] - 100 + 50) << i;
+    EXPECT_NE(w.out.str().find("sloped.epf - flat.epf goes down to -50.0: a pole figure holds "
+                               "no negative intensity, so every value was raised by 50.0"),
+              std::string::npos)
+        << w.out.str();
     EXPECT_EQ(w->Data.FirstPF[1315], Sloped(1, 0));
 }
 
@@ -663,22 +669,28 @@ TEST_F(PlotterWindow, PointerAndPickShowTheirValue) {
     EXPECT_EQ(w->StatusBar1.PanelText(0), "");
 }
 
-TEST_F(PlotterWindow, RubberBandIsDrawnWithTheInvertingPenAndRemoved) {
+// The rubber band follows the pointer inside the plot area while the Ctrl-drag lasts
+// (the view draws it from Origin and MovePt); a band narrower than a few pixels
+// changes no view.
+TEST_F(PlotterWindow, RubberBandFollowsThePointerAndEndsWithTheDrag) {
     Window w;
     w.Open({sloped});
-    auto& canvas = static_cast<RasterCanvas&>(w->PaintCanvas());
-    const std::vector<std::uint8_t> before = canvas.Pixels();
     forms::MouseEvent m;
     m.Ctrl = true;
     m.X = m.Y = 60;
     w->PaintBox2.UserMouseDown(m);
-    m.X = m.Y = 120;
+    EXPECT_TRUE(w->Drawing);
+    m.X = m.Y = 100000; // beyond the plot area: the band stops at its edge
     w->PaintBox2.UserMouseMove(m);
-    EXPECT_NE(canvas.Pixels(), before);
-    m.X = m.Y = 60; // back to the start: nothing to zoom into
+    const Plot_Record& rec = w->Data.Plot();
+    const int s = PlotSquare(w->PaintWidth(), w->PaintHeight());
+    EXPECT_EQ(w->MovePt, (TPoint{s - rec.MarginRight, s - rec.MarginBottom}));
+    EXPECT_EQ(w->Origin, (TPoint{60, 60}));
+    m.X = m.Y = 61; // back near the start: nothing to zoom into
     w->PaintBox2.UserMouseMove(m);
     w->PaintBox2.UserMouseUp(m);
-    EXPECT_EQ(canvas.Pixels(), before);
+    EXPECT_FALSE(w->Drawing);
+    EXPECT_FALSE(w->RestrictedView());
 }
 
 // Copy and "Save picture" hand the window's picture to the renderer; without one

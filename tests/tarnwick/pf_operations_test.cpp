@@ -197,12 +197,12 @@ TEST(CombinePoleFigures, AddAndSubtract) {
     const RawArray first = testing::RawFrom([](Extended y, Extended) { return 100 + y; });
     const RawArray last = testing::RawFrom([](Extended, Extended x) { return x; });
     RawArray sum = last;
-    CombinePoleFigures(sum, first, true);
+    EXPECT_EQ(CombinePoleFigures(sum, first, true), 0);
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(sum[i], first[i] + last[i]);
     // first - last reaches 100 + 0 - 360 = -260 at the rim, X = 360: lifted by 260.
     RawArray diff = last;
-    CombinePoleFigures(diff, first, false);
+    EXPECT_EQ(CombinePoleFigures(diff, first, false), 260);
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(diff[i], first[i] - last[i] + 260);
     EXPECT_EQ(*std::min_element(diff.begin() + 1, diff.begin() + RawPFCount + 1), 0);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "tarnwick/plot_drawing.hpp"
-#include "tarnwick/raster_canvas.hpp"
 #include "tarnwick_test_support.hpp"
 
 namespace kelvara::tarnwick {
@@ -46,29 +45,6 @@ TEST(UpdatePlot, UniformPoleFigureIsAllBlueWithRatioOne) {
     for (int i = 1; i <= rec.NPTS[1]; ++i)
         ASSERT_EQ(rec.Colors[i], (TColor{0, 0, 255})) << i;
     EXPECT_EQ(MaxMinText(rec), "max/min=1.00/1.00");
-    // Drawn: the disc is blue without gaps between the squares (default size 5)
-    // where the grid is as fine as the squares, away from the texts; outside it the
-    // grey plot area shows.
-    const std::pair<int, Extended> cases[] = {{400, 2}, {500, 2}, {400, 1}, {640, 1}};
-    for (const auto& [size, rho] : cases) {
-        SCOPED_TRACE(::testing::Message() << size << " px, resolution " << double(rho));
-        PlotterData u = Loaded(testing::RawFrom([](Extended, Extended) { return 250; }), rho);
-        u.Plot().Width = u.Plot().Height = size - 20;
-        ComputePlot(u);
-        // The colour bar's space is kept right of the square.
-        RasterCanvas canvas(size + ColorBarSpace, size);
-        LayoutPlot(canvas, size + ColorBarSpace, size, u, "uniform.epf");
-        const Extended c = size / 2.0L, radius = (size - 20) / 2.0L / 1.04L - 4;
-        int grey = 0;
-        for (int y = 30; y < size - 30; ++y)
-            for (int x = 0; x < size; ++x)
-                if (std::hypot(x - c, y - c) < radius &&
-                    !(canvas.PixelAt(x, y) == TColor{0, 0, 255}))
-                    ++grey;
-        EXPECT_EQ(grey, 0);
-        EXPECT_EQ(canvas.PixelAt(14, 30), clGray);
-        EXPECT_EQ(canvas.PixelAt(5, 5), canvas.Background());
-    }
 }
 
 TEST(UpdatePlot, NormalisedToTheAreaWeightedMeanAndColouredOnItsRange) {

@@ -28,26 +28,21 @@ TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
             SCOPED_TRACE(::testing::Message() << f.Path << " pole figure " << k);
             if (k > 1) form.PoleFigureBox.UserSelect(k - 1);
             ASSERT_EQ(form.PoleFigureIndex, k);
-            const auto& canvas = static_cast<const RasterCanvas&>(form.PaintCanvas());
             // The scale runs from blue (smallest) to red (largest), so both appear,
             // and the disc shows many colours between.
+            const forms::Picture picture = form.CurrentPicture();
             std::set<std::tuple<int, int, int>> colours;
             bool blue = false, red = false;
-            for (int y = 0; y < canvas.Height(); ++y)
-                for (int x = 0; x < canvas.Width(); ++x) {
-                    const TColor c = canvas.PixelAt(x, y);
-                    colours.insert({c.r, c.g, c.b});
-                    blue |= c == TColor{0, 0, 255};
-                    red |= c.r == 255 && c.g <= 1 && c.b == 0;
-                }
+            for (const forms::PictureCell* cell : picture.All<forms::PictureCell>()) {
+                const forms::PictureColor c = cell->Fill;
+                colours.insert({c.r, c.g, c.b});
+                blue |= c == forms::PictureColor{0, 0, 255};
+                red |= c.r == 255 && c.g <= 1 && c.b == 0;
+            }
             EXPECT_TRUE(blue);
             EXPECT_TRUE(red);
             EXPECT_GT(colours.size(), 50u);
-            // Outside the disc the grey plot area shows; outside the frame the window.
-            EXPECT_EQ(canvas.PixelAt(14, 30), clGray);
-            EXPECT_EQ(canvas.PixelAt(3, 3), canvas.Background());
             // The picture holds one cell per displayed point, and the colour bar.
-            const forms::Picture picture = form.CurrentPicture();
             EXPECT_EQ(static_cast<int>(picture.All<forms::PictureCell>().size()),
                       form.Data.Plot().NPTS[1] + 1); // the white plot area first
             EXPECT_EQ(picture.All<forms::PictureColorBar>().size(), 1u);
