@@ -188,8 +188,15 @@ void TMainForm::Button1Click() {
         return;
     const std::string file = SaveDialog1.FileName;
     ReadPoleFigureReflection(*this);
-    if (const auto pf = PoleFigureOfReflection(*this))
-        WriteOutput(*this, "Pole figure", file, files::HelmingPoleFigureText(*pf));
+    const auto pf = PoleFigureOfReflection(*this);
+    if (!pf) return;
+    WriteOutput(*this, "Pole figure", file, files::HelmingPoleFigureText(*pf));
+    // The Helming layout has no title to carry the scale of a figure too sharp for 100
+    // per m.r.d.: the status bar says it.
+    const files::PoleFigureScale scale = files::ScaleForFields(*pf);
+    StatusBar1.SetPanelText(1, scale.scaled ? "1 m.r.d. = " + std::to_string(scale.perMRD) +
+                                                  (scale.clipped ? ", clipped at 9999" : "")
+                                            : "");
 }
 
 void TMainForm::lamdaODFBtnClick() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "support/temp_folder.hpp"
 #include "support/write_faults.hpp"
 #include "texture/odf_store.hpp"
+#include "texture/odf_test_support.hpp"
 #include "texture/random_orientation_set.hpp"
 #include "texture/wts_reader.hpp"
 
@@ -175,6 +177,42 @@ TEST_F(TextureOutput, FibreFilesTakeTheirFieldsAndTheWorksheetRows) {
     w_->FijODFBtn.UserClick();
     EXPECT_NE(Said().find("holds no measurement"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "fij.dat"));
+}
+
+TEST_F(TextureOutput, SharpFiguresAreScaledToTheirFieldsAndSaySo) {
+    // A cube texture of 5 degrees spread, f = exp(-(w / 5 deg)^2) with w the angle of
+    // the turn from the cube orientation (cos w = (trace g - 1) / 2): its (001) pole
+    // figure peaks at some hundred m.r.d., beyond the 99.99 that 100 per m.r.d. fits
+    // into 4 characters. Both files keep every value within 9999; the popLA title and
+    // the status bar (the Helming file has no title) state the scale.
+    OrientationsRec& o = *w_->ORTN;
+    kelvara::texture::testing::FillBox(o, [](Extended phi1, Extended PHI, Extended phi2) {
+        const auto g = kelvara::texture::testing::BungeMatrix(phi1, PHI, phi2);
+        const Extended c = std::clamp<Extended>((g.m[0][0] + g.m[1][1] + g.m[2][2] - 1) / 2, -1, 1);
+        const Extended w = std::acos(c) / core::DegToRad(5);
+        return std::exp(-w * w);
+    });
+    w_->czhkl.UserType("0 0 1");
+    ui_.QueueFile({false, {(dir_ / "cube.cpf").string()}, 1});
+    w_->CalcPFBtn.UserClick();
+    ui_.QueueFile({false, {(dir_ / "cube.hlm").string()}, 1});
+    w_->Button1.UserClick();
+    const auto cpf = FileLines(dir_ / "cube.cpf");
+    ASSERT_EQ(cpf.size(), 2u + 76u + 1u);
+    const std::size_t at = cpf[0].find(", 1 m.r.d. = ");
+    ASSERT_NE(at, std::string::npos) << cpf[0];
+    const std::string perMRD = cpf[0].substr(at + 13, cpf[0].find(' ', at + 13) - at - 13);
+    EXPECT_LT(std::stol(perMRD), 100);
+    EXPECT_EQ(w_->StatusBar1.PanelText(1), "1 m.r.d. = " + perMRD);
+    long largest = 0;
+    const std::vector<std::string> values[] = {std::vector<std::string>(cpf.begin() + 2, cpf.end()),
+                                               FileLines(dir_ / "cube.hlm")};
+    for (const auto& lines : values)
+        for (const std::string& line : lines)
+            for (std::size_t k = 1; k + 4 <= line.size(); k += 4)
+                largest = std::max(largest, std::stol(line.substr(k, 4)));
+    EXPECT_LE(largest, 9999);
+    EXPECT_GT(largest, 9000); // the peak uses the field
 }
 
 TEST_F(TextureOutput, UnwritableTargetsKeepTheOldFileAndNameIt) {
