@@ -15,6 +15,11 @@ Tensor2 EulerMatrix(Extended phi1, Extended PHI, Extended phi2) {
     const Extended c1 = std::cos(phi1), s1 = std::sin(phi1);
     const Extended c = std::cos(PHI), s = std::sin(PHI);
     const Extended c2 = std::cos(phi2), s2 = std::sin(phi2);
+    return EulerMatrixOfCosSin(c1, s1, c, s, c2, s2);
+}
+
+Tensor2 EulerMatrixOfCosSin(Extended c1, Extended s1, Extended c, Extended s, Extended c2,
+                            Extended s2) {
     return Tensor2{{c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s,   //
                     -c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s, //
                     s1 * s, -c1 * s, c}};

@@ -11,6 +11,10 @@ namespace kelvara::crystallography {
 
 Tensor2 EulerMatrix(Extended phi1, Extended PHI, Extended phi2);
 Tensor2 EulerMatrix(const EulerAnglesRec& angles);
+// The same from the cosines and sines of phi1, PHI and phi2, for loops over grids of
+// angles whose functions are computed once.
+Tensor2 EulerMatrixOfCosSin(Extended c1, Extended s1, Extended c, Extended s, Extended c2,
+                            Extended s2);
 
 // g^-1 = g^T: crystal-to-sample components.
 Tensor2 InverseEulerMatrix(Extended phi1, Extended PHI, Extended phi2);

@@ -19,8 +19,8 @@
 #include "forms/memo.hpp"
 #include "forms/page_control.hpp"
 #include "forms/paint_box.hpp"
-#include "forms/picture.hpp"
 #include "forms/panel.hpp"
+#include "forms/picture.hpp"
 #include "forms/popup_menu.hpp"
 #include "forms/radio_button.hpp"
 #include "forms/splitter.hpp"
@@ -280,6 +280,10 @@ public:
     void LoadBtnClick();
     void UseODFBtnClick();
     void CalcMaConstBtnClick();
+    // Steps of "Calc Cij (ODF)" (mainform_calccij.cpp).
+    bool ReadCalcCijGrains(OrientationsRec& record);
+    bool CalcCijAverage(OrientationsRec& grains, bool reuss, Tensor4& result);
+    bool CalcCijKroener(OrientationsRec& tmp);
     void SymEquiPosClick();
     void ODFGridMouseDown(const forms::MouseEvent& mouse);
     void CalcCompoundODFClick();

@@ -26,6 +26,7 @@ void TMainForm::BindAggregateEvents() {
     BulkToCijBtn.OnClick = [this] { BulkToCijBtnClick(); };
     IsoTensor.OnClick = [this] { IsoTensorClick(); };
     CalcSCTensorBtn.OnClick = [this] { CalcSCTensorBtnClick(); };
+    CalcMaConstBtn.OnClick = [this] { CalcMaConstBtnClick(); };
 }
 
 void TMainForm::CalcBulkConst() {

@@ -41,11 +41,19 @@ void ShowMTEXSampleSymmetry(TMainForm& w) {
 
 } // namespace
 
-void readwtsfile(TMainForm& form, OrientationsRec& record, Integer& status) {
+void readwtsfile(TMainForm& form, OrientationsRec& record, Integer& status, std::string* problem) {
     status = 1;
     form.OpenDialog1.Title = "Read a popla style wts file using BUNGE angles.";
     if (!form.OpenDialog1.Execute()) return;
-    status = texture::ReadWTSFile(form.OpenDialog1.FileName, record).status;
+    const std::string& file = form.OpenDialog1.FileName;
+    const texture::ODFReadResult read = texture::ReadWTSFile(file, record);
+    status = read.status;
+    if (!read.Succeeded() && problem != nullptr) {
+        const std::string& why = !read.detail.empty()   ? read.detail
+                                 : !read.reason.empty() ? read.reason
+                                                        : read.message;
+        *problem = "The grain list " + file + " was not read: " + why;
+    }
 }
 
 void TMainForm::BindTextureEvents() {

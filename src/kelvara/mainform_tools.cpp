@@ -9,25 +9,12 @@
 
 #include "files/replace_file.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/progress_text.hpp"
 #include "plasticity/plasticity_surveys.hpp"
 
 namespace kelvara::mainform {
 
 namespace {
-
-// "42 s", "3 min 05 s".
-std::string DurationText(std::chrono::steady_clock::duration d) {
-    const long long s = std::chrono::duration_cast<std::chrono::seconds>(d).count();
-    if (s < 60) return std::to_string(s) + " s";
-    const std::string seconds = std::to_string(s % 60);
-    return std::to_string(s / 60) + " min " + (seconds.size() < 2 ? "0" : "") + seconds + " s";
-}
-
-std::string ProgressText(const std::string& title, const plasticity::SurveyProgress& p) {
-    std::string text = title + ": " + std::to_string(p.done) + " of " + std::to_string(p.total);
-    if (p.done > 0) text += ", about " + DurationText(p.Remaining()) + " left";
-    return text;
-}
 
 // Runs the survey with its progress in the status bar and writes its text to `fileName`
 // in the current folder; a stopped survey writes nothing, so a file of an earlier run

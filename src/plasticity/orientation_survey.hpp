@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/declare.hpp"
+#include "core/parallel_loop.hpp"
 
 namespace kelvara::plasticity {
 
@@ -23,18 +24,8 @@ struct OrientationGrid {
     EulerAnglesRec Degrees(std::size_t index) const;
 };
 
-struct SurveyProgress {
-    std::size_t done = 0, total = 0;
-    std::chrono::steady_clock::duration elapsed{};
-    // Expected time to the end from the pace so far; zero before the first point.
-    std::chrono::steady_clock::duration Remaining() const;
-};
-
-struct SurveyOptions {
-    unsigned threads = 0; // 0: one per processor core
-    // How often `progress` is called while the points are computed.
-    std::chrono::milliseconds reportInterval{100};
-};
+using SurveyProgress = core::LoopProgress;
+using SurveyOptions = core::LoopOptions;
 
 struct SurveyOutcome {
     std::string text;      // the lines of every point, in grid order; empty when stopped

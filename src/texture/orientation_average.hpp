@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/declare.hpp"
+#include "core/parallel_loop.hpp"
 
 namespace kelvara::texture {
 
@@ -32,7 +33,11 @@ Extended ODFVolume(const OrientationsRec& record, int n);
 // class relates to a listed one take its value (class 0: C22 = C33 = C11, C13 = C23 =
 // C12; class 2: C22 = C11, C23 = C13, C44 = C55), then SymmetrizeTensor with the class
 // supplies the rest and clears the zero components, so no earlier content of R
-// survives. False and R unchanged when n < 1 or the ODF volume is not above 0.
-bool OrientationAverage(const OrientationsRec& record, Tensor4& R, AverageMode mode);
+// survives. False and R unchanged when n < 1, the ODF volume is not above 0 or
+// `progress` stopped it. The nodes are integrated on several threads (phi1 slices summed
+// in their order, so the result does not depend on the number of threads); the tensors
+// are rotated in the 6x6 Mandel form.
+bool OrientationAverage(const OrientationsRec& record, Tensor4& R, AverageMode mode,
+                        const core::ProgressReport& progress = {});
 
 } // namespace kelvara::texture
