@@ -33,6 +33,9 @@ struct MouseEvent {
     bool Alt = false;
     int X = 0;
     int Y = 0;
+    // On a grid: the cell under the pointer (title cells included); -1 elsewhere.
+    int Col = -1;
+    int Row = -1;
 };
 
 using Event = std::function<void()>;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/text_lines.hpp"
 #include "forms/forms.hpp"
 #include "forms/script_runner.hpp"
 
@@ -179,6 +180,17 @@ void ScriptRunner::AddBuiltinCommands() {
         grid->UserSelectRange(rect);
     });
 
+    AddCommand("press", [this](ScriptLine& line) {
+        std::string name = line.Word("grid name");
+        int col = line.Integer("column");
+        int row = line.Integer("row");
+        line.ExpectEnd();
+        auto* grid = dynamic_cast<TextGrid*>(&UsableControl(name));
+        if (grid == nullptr) throw ScriptError(2, name + " is not a grid");
+        CheckCell(*grid, col, row, false);
+        grid->UserMouseDown(col, row);
+    });
+
     AddCommand("select", [this](ScriptLine& line) {
         std::string name = line.Word("control name");
         int index = line.Integer("index");
@@ -302,6 +314,26 @@ void ScriptRunner::AddBuiltinCommands() {
         }
         line.ExpectEnd();
         out_ << name << '=' << control.ScriptText() << '\n';
+    });
+
+    AddCommand("printfile", [this](ScriptLine& line) {
+        std::string path = line.Word("file path");
+        int first = 1, last = -1;
+        if (!line.AtEnd()) {
+            first = line.Integer("first line");
+            last = line.Integer("last line");
+        }
+        line.ExpectEnd();
+        core::TextLineReader in(path);
+        if (!in.IsOpen()) throw ScriptError(2, "cannot open " + path);
+        std::vector<std::string> lines;
+        while (!in.AtEnd())
+            lines.push_back(in.ReadLine());
+        const int count = static_cast<int>(lines.size());
+        out_ << path << " lines=" << count << '\n';
+        if (last < 0) last = count;
+        for (int n = std::max(first, 1); n <= std::min(last, count); ++n)
+            out_ << path << '[' << n << "]=" << lines[static_cast<std::size_t>(n - 1)] << '\n';
     });
 
     AddCommand("expect", [this](ScriptLine& line) {

@@ -14,6 +14,8 @@
 //   cell GRID COL ROW TEXT    type TEXT into one grid cell
 //   range GRID L T R B        select cells L..R, T..B with the mouse (a press on
 //                             (L, T) and a drag to (R, B)); the current cell is (L, T)
+//   press GRID COL ROW        press the mouse on one cell, title cells included
+//                             (the "Load..." cells of a title column)
 //   clipboard set TEXT        put TEXT on the clipboard (\t TAB, \n LF, \r CR)
 //   clipboard print           write clipboard=TEXT, TABs and line ends as \t \n \r
 //   clipboard expect TEXT     compare the clipboard with TEXT exactly; exit status 1
@@ -29,6 +31,8 @@
 //   file cancel               by " | "; INDEX the 1-based kind of file)
 //   print NAME                write NAME=TEXT
 //   print GRID COL ROW        write GRID[COL,ROW]=TEXT
+//   printfile PATH [F L]      write PATH lines=N, then PATH[n]=LINE for every line
+//                             (or lines F..L) of a file a command wrote
 //   expect NAME TEXT          compare (blanks at both ends ignored); exit status 1
 //   expect GRID COL ROW TEXT  on a difference
 //

@@ -155,8 +155,12 @@ void TextGrid::SetReadOnly(bool readOnly) {
 }
 
 void TextGrid::UserMouseDown(int col, int row, const MouseEvent& mouse) {
-    RaiseWith(OnMouseDown, mouse);
-    MoveTo(col, row);
+    MouseEvent atCell = mouse;
+    atCell.Col = col;
+    atCell.Row = row;
+    RaiseWith(OnMouseDown, atCell);
+    // A title cell is pressed (a handler may act on it) but never becomes current.
+    if (col >= fixedCols_ && row >= fixedRows_) MoveTo(col, row);
 }
 
 void TextGrid::UserSelectRange(const GridRect& rect) {

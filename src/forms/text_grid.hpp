@@ -87,8 +87,9 @@ public:
     // (col, row, text): the user typed into a cell.
     std::function<void(int, int, const std::string&)> OnSetEditText;
 
-    // The user presses a mouse button on cell (col, row): OnMouseDown, then the
-    // cell selection (also when the cell is current already).
+    // The user presses a mouse button on cell (col, row): OnMouseDown with the cell
+    // in the event's Col and Row, then the cell selection (also when the cell is
+    // current already); a title cell raises the event but is not selected.
     void UserMouseDown(int col, int row, const MouseEvent& mouse = {});
     // The user drags from (left, top) to (right, bottom): OnMouseDown and the
     // cell selection of (left, top), then the selection spans the rectangle

@@ -103,11 +103,26 @@ public:
                 --fitting_;
             });
         });
+        // The title cells are the table's headers: a press on one is a press on the
+        // model's title cell (column 0 of a row, or row 0 of a column).
+        grid_->verticalHeader()->viewport()->installEventFilter(this);
+        grid_->horizontalHeader()->viewport()->installEventFilter(this);
         QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, grid_,
                          [this](int col, int, int size) {
                              if (!binding_.Refreshing() && fitting_ == 0)
                                  model_.SetColWidths(grid_->ModelCol(col), binding_.ToModel(size));
                          });
+    }
+
+    // A left press on a header section; the header goes on with its own handling (the
+    // column titles are resized by dragging).
+    void PressTitle(QHeaderView* header, QMouseEvent* mouse) {
+        const int section = header->logicalIndexAt(mouse->position().toPoint());
+        if (section < 0 || mouse->button() != Qt::LeftButton) return;
+        const bool rowTitle = header->orientation() == Qt::Vertical;
+        const int c = rowTitle ? 0 : grid_->ModelCol(section);
+        const int r = rowTitle ? grid_->ModelRow(section) : 0;
+        binding_.Act([&] { model_.UserMouseDown(c, r); });
     }
 
     // Raises the model's key events for a key pressed in the grid or its editor;
@@ -139,6 +154,11 @@ public:
         if (binding_.Refreshing()) return false;
         if (watched == grid_ && event->type() == QEvent::KeyPress)
             return !Key(static_cast<QKeyEvent*>(event));
+        for (QHeaderView* header : {grid_->verticalHeader(), grid_->horizontalHeader()})
+            if (watched == header->viewport() && event->type() == QEvent::MouseButtonPress) {
+                PressTitle(header, static_cast<QMouseEvent*>(event));
+                return false;
+            }
         if (watched != grid_->viewport()) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

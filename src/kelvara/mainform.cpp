@@ -12,6 +12,7 @@
 #include "files/replace_file.hpp"
 #include "kelvara/mainform_calcdec.hpp"
 #include "kelvara/mainform_texture_output.hpp"
+#include "kelvara/mainform_texture_tools.hpp"
 
 namespace kelvara::mainform {
 
@@ -181,6 +182,7 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
     BindPlotEvents();
     BindCalcDecEvents(*this);
     BindTextureOutputEvents(*this);
+    BindTextureToolsEvents(*this);
     RunHandler([this] { FormCreate(); });
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "forms/test_form.hpp"
+#include "support/temp_folder.hpp"
 
 namespace kelvara::forms {
 namespace {
@@ -77,13 +78,34 @@ TEST_F(ScriptRunnerTest, GridCellsRangesAndKeys) {
                   "expect Grid #\\ta\\tb\\tc\\n\\t\\t7.5\\t\\n\\t\\t\\t\\n\\t\\t\\t\n"),
               0)
         << err.str();
-    EXPECT_EQ(form.Log,
-              (Lines{"Grid.select 2,1", "Grid.edit 2,1 7.5", "Grid.mousedown", "Grid.select 1,1",
-                     "Grid.keydown 3 ctrl", "Grid.keypress 3", "Grid.keydown 2"}));
+    EXPECT_EQ(form.Log, (Lines{"Grid.select 2,1", "Grid.edit 2,1 7.5", "Grid.mousedown 1,1",
+                               "Grid.select 1,1", "Grid.keydown 3 ctrl", "Grid.keypress 3",
+                               "Grid.keydown 2"}));
     EXPECT_EQ(form.Grid.Selection(), (GridRect{1, 1, 3, 2}));
     EXPECT_EQ(form.Grid.Col(), 1);
     EXPECT_EQ(form.Grid.Row(), 1);
     EXPECT_EQ(out.str(), "Grid[2,1]=7.5\nGrid=#\ta\tb\tc\n\t\t7.5\t\n\t\t\t\n\t\t\t\n");
+}
+
+// A press on a title cell reaches the grid's handler with the cell but selects nothing
+// (the "Load..." cells of a title column); a press on a cell selects it.
+TEST_F(ScriptRunnerTest, PressReachesTitleCellsWithoutSelectingThem) {
+    ASSERT_EQ(Run("press Grid 0 2\npress Grid 2 0\npress Grid 3 3\n"), 0) << err.str();
+    EXPECT_EQ(form.Log, (Lines{"Grid.mousedown 0,2", "Grid.mousedown 2,0", "Grid.mousedown 3,3",
+                               "Grid.select 3,3"}));
+    EXPECT_EQ(form.Grid.Col(), 3);
+    EXPECT_EQ(Run("press Grid 4 0\n"), 2);
+    EXPECT_NE(err.str().find("cell 4,0 lies outside Grid"), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, PrintfileWritesTheLinesOfAFile) {
+    kelvara::testing::TempFolder dir;
+    const std::string file = dir.Write("list.txt", "first\tA\nsecond\r\nthird");
+    ASSERT_EQ(Run("printfile " + file + " 2 5\nprintfile " + file + "\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), file + " lines=3\n" + file + "[2]=second\n" + file + "[3]=third\n" + file +
+                             " lines=3\n" + file + "[1]=first\tA\n" + file + "[2]=second\n" + file +
+                             "[3]=third\n");
+    EXPECT_EQ(Run("printfile " + (dir / "none.txt").string() + "\n"), 2);
 }
 
 // Modifiers in any order and case; Key codes in the log: Enter 1, Delete 2, C 3,

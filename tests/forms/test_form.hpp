@@ -62,7 +62,9 @@ public:
         Grid.OnSelectCell = [this](int c, int r, bool&) {
             Log.push_back("Grid.select " + std::to_string(c) + "," + std::to_string(r));
         };
-        Grid.OnMouseDown = [this](const MouseEvent&) { Log.push_back("Grid.mousedown"); };
+        Grid.OnMouseDown = [this](const MouseEvent& m) {
+            Log.push_back("Grid.mousedown " + std::to_string(m.Col) + "," + std::to_string(m.Row));
+        };
         Grid.OnSetEditText = [this](int c, int r, const std::string& t) {
             Log.push_back("Grid.edit " + std::to_string(c) + "," + std::to_string(r) + " " + t);
         };

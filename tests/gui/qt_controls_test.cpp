@@ -160,8 +160,28 @@ TEST_F(QtControlsTest, GridShowsTitlesInItsHeadersAndSelectsThroughTheModel) {
     EXPECT_EQ(grid->selectedRanges()[0].rowCount(), 2);
 
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(form.Log, (Lines{"Grid.mousedown", "Grid.select 2,2", "Grid.keydown 3 ctrl",
+    EXPECT_EQ(form.Log, (Lines{"Grid.mousedown 2,2", "Grid.select 2,2", "Grid.keydown 3 ctrl",
                                "Grid.keypress 3"}));
+}
+
+// The title cells are the table's headers; a press on one reaches the model's mouse
+// event with the title cell (as the "Load... " cells of a title column need) and
+// moves no current cell.
+TEST_F(QtControlsTest, APressOnATitleCellReachesTheModel) {
+    auto* grid = binding.WidgetAs<GridWidget>("Grid");
+    QHeaderView* rows = grid->verticalHeader();
+    QHeaderView* cols = grid->horizontalHeader();
+    QTest::mousePress(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 3));
+    QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {},
+                        QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 3));
+    QTest::mousePress(cols->viewport(), Qt::LeftButton, {},
+                      QPoint(cols->sectionViewportPosition(2) + 3, cols->height() / 2));
+    QTest::mouseRelease(cols->viewport(), Qt::LeftButton, {},
+                        QPoint(cols->sectionViewportPosition(2) + 3, cols->height() / 2));
+    EXPECT_EQ(form.Log, (Lines{"Grid.mousedown 0,2", "Grid.mousedown 3,0"}));
+    EXPECT_EQ(form.Grid.Col(), 1);
+    EXPECT_EQ(form.Grid.Row(), 1);
 }
 
 TEST_F(QtControlsTest, TypingIntoAGridCellEditsTheModelAndEnterFollows) {

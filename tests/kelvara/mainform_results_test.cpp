@@ -13,6 +13,7 @@
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/stress_results_table.hpp"
+#include "kelvara/window_fixture.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -20,31 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Results : public ::testing::Test {
+class Results : public kelvara::testing::WindowTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kelvara_results_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
-        w_ = std::make_unique<TMainForm>(ui_, dir_, std::vector<std::string>{});
-    }
-    void TearDown() override {
-        w_.reset();
-        fs::remove_all(dir_);
-    }
     Extended Number(const forms::TextGrid& g, int col, int row) const {
         Extended v = 0;
         EXPECT_TRUE(core::TryParseNumber(g.Cells(col, row), v)) << g.Cells(col, row);
         return v;
     }
-
-    fs::path dir_;
-    std::ostringstream out_;
-    forms::BatchUiServices ui_{out_};
-    std::unique_ptr<TMainForm> w_;
 };
 
 } // namespace
