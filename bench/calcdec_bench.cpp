@@ -58,18 +58,19 @@ OrientationsRec TexturedIron() {
     return rec;
 }
 
-// One row as Calc DEC computes it: I(ODF) and the weighted mean of the model's grain
-// compliance with the default 10 intervals, then its stress factors.
+// One row as Calc DEC computes it: the fibre's ODF (I(ODF)) and the weighted mean of the
+// model's grain compliance over that fibre with the default 10 intervals, then its
+// stress factors.
 void TexturedRow(benchmark::State& state) {
     OrientationsRec rec = TexturedIron();
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const Extended intensity =
-            texture::FibreODF(rec, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi)
-                .Integral();
+        const texture::FibreODF fibre(rec, psi, phi, rec.CrystPolAngles.psi,
+                                      rec.CrystPolAngles.phi);
+        const Extended intensity = fibre.Integral();
         Tensor4 B;
-        texture::InitElastConst(rec, B, code, psi, phi, 10, true);
+        texture::InitElastConst(rec, B, code, psi, phi, 10, true, &fibre);
         benchmark::DoNotOptimize(intensity);
         benchmark::DoNotOptimize(core::StressFactors(B, psi, phi));
     }
@@ -87,11 +88,11 @@ void CuRollRow(benchmark::State& state) {
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const Extended intensity =
-            texture::FibreODF(rec, psi, phi, rec.CrystPolAngles.psi, rec.CrystPolAngles.phi)
-                .Integral();
+        const texture::FibreODF fibre(rec, psi, phi, rec.CrystPolAngles.psi,
+                                      rec.CrystPolAngles.phi);
+        const Extended intensity = fibre.Integral();
         Tensor4 B;
-        texture::InitElastConst(rec, B, code, psi, phi, 10, true);
+        texture::InitElastConst(rec, B, code, psi, phi, 10, true, &fibre);
         benchmark::DoNotOptimize(intensity);
         benchmark::DoNotOptimize(core::StressFactors(B, psi, phi));
     }

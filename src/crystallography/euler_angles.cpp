@@ -1,6 +1,7 @@
 #include "crystallography/euler_angles.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/angle_functions.hpp"
 #include "core/tensor_ops.hpp"
@@ -47,6 +48,17 @@ Extended Tidy(Extended x) {
     return x < 1e-10L ? 0 : x;
 }
 
+double WrapTurnDouble(double x) {
+    if (std::fabs(x) < 1e-8) x = std::fabs(x);
+    if (x < 0) x += 2 * std::numbers::pi;
+    return x;
+}
+
+double TidyDouble(double x) {
+    x = std::fabs(x);
+    return x < 1e-10 ? 0 : x;
+}
+
 } // namespace
 
 Extended EulerPHI(const Tensor2& g) {
@@ -68,6 +80,25 @@ EulerAnglesRec EulerFromMatrix(const Tensor2& g) {
     e.phi1 = Tidy(WrapTurn(e.phi1));
     e.phi2 = Tidy(WrapTurn(e.phi2));
     e.phi = Tidy(e.phi);
+    return e;
+}
+
+EulerAnglesDouble EulerFromMatrixDouble(const double (&g)[3][3]) {
+    constexpr double pi = std::numbers::pi;
+    const double c = g[2][2];
+    EulerAnglesDouble e;
+    e.PHI = c >= 1 ? 0 : c <= -1 ? pi : std::acos(c);
+    if (e.PHI == 0 || std::fabs(e.PHI / pi - 1) < 1e-6) {
+        e.phi1 = std::atan2(g[0][1], g[0][0]);
+        e.phi2 = 0;
+    } else {
+        // sin PHI > 0 divides both coordinates alike and leaves the angles unchanged.
+        e.phi2 = std::atan2(g[0][2], g[1][2]);
+        e.phi1 = std::atan2(g[2][0], -g[2][1]);
+    }
+    e.phi1 = TidyDouble(WrapTurnDouble(e.phi1));
+    e.phi2 = TidyDouble(WrapTurnDouble(e.phi2));
+    e.PHI = TidyDouble(e.PHI);
     return e;
 }
 

@@ -25,6 +25,15 @@ Tensor2 InverseEulerMatrix(Extended phi1, Extended PHI, Extended phi2);
 // matrix that is not a rotation gives angles without NaN but without meaning.
 EulerAnglesRec EulerFromMatrix(const Tensor2& g);
 
+// The same in double precision for the hot loops that turn many orientations into
+// angles (the nodes along an ODF fibre): the same branches and thresholds, the angles
+// of std::acos and std::atan2, which agree with EulerFromMatrix to rounding.
+// g[i][j] is entry (i + 1, j + 1); the result is {phi1, PHI, phi2} in radians.
+struct EulerAnglesDouble {
+    double phi1, PHI, phi2;
+};
+EulerAnglesDouble EulerFromMatrixDouble(const double (&g)[3][3]);
+
 // PHI of EulerFromMatrix alone (arc cosine of g33, 0 below 1e-10), for searches that
 // reject on PHI before computing the azimuths.
 Extended EulerPHI(const Tensor2& g);

@@ -215,14 +215,15 @@ void TMainForm::FijBtnClick() {
             return stopAt(hklCol, r, NotValidInput); // (0 0 0) has no lattice planes
         o.CrystPolAngles = {phiC, psiC};
 
-        // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF.
-        const Extended intensity = (o.UseODF && o.ODFNUMP >= 1)
-                                       ? texture::FibreODF(o, psi, phi, psiC, phiC).Integral() /
-                                             (2 * std::numbers::pi_v<Extended> * odfMean)
-                                       : 1;
+        // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF. The
+        // same fibre weights the grain compliance.
+        std::optional<texture::FibreODF> fibre;
+        if (o.UseODF && o.ODFNUMP >= 1) fibre.emplace(o, psi, phi, psiC, phiC);
+        const Extended intensity =
+            fibre ? fibre->Integral() / (2 * std::numbers::pi_v<Extended> * odfMean) : 1;
         Tensor4 B;
-        const texture::ComplianceResult result =
-            texture::InitElastConst(o, B, code, psi, phi, intervals, useODF);
+        const texture::ComplianceResult result = texture::InitElastConst(
+            o, B, code, psi, phi, intervals, useODF, fibre ? &*fibre : nullptr);
         if (result.status == texture::ComplianceStatus::NoIntervals) {
             Ui().Inform(result.message);
             return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/angle_functions.hpp"
@@ -66,20 +67,33 @@ Tensor4 IntegrandAt(const elasticity::GrainComplianceSetup& setup, int j, int M)
         setup, elasticity::FibreOrientation(setup, 2 * core::Pi * j / M));
 }
 
+// True for the models whose integrand is a rotated constant tensor (the crystal's
+// compliance or stiffness, the aggregate's compliance): each component is a product
+// of four entries of g(lambda) = P Rz(lambda) M1, a trigonometric polynomial of degree
+// 4 in lambda, which M >= 10 equally spaced turns integrate exactly against any w.
+bool IsRotatedConstant(Integer code) {
+    namespace m = elasticity::model;
+    return code == m::ModifiedVoigt || code == m::Reuss || code == m::Hill ||
+           code == m::RotatedAggregate;
+}
+
 // Integral over the fibre of w times the model's integrand, from the integrand at M
-// equally spaced turns (M at least 2 * intervals), M doubled until two successive
-// results agree to kFibreTolerance of the largest component: the integrand is smooth
-// and periodic, so the error falls geometrically with M; with Reuss-type models it
-// is a trigonometric polynomial of degree 4 and exact from M = 10 on.
+// equally spaced turns (M at least 2 * intervals). For a rotated constant tensor M
+// (at least 10) is exact. Otherwise M is doubled until two successive results agree
+// to kFibreTolerance of the largest component: the integrand is smooth and periodic,
+// so the error falls geometrically with M.
 Tensor4 WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
                               int M) {
     M = std::max(M, 2);
+    const bool exact = IsRotatedConstant(setup.code);
+    if (exact) M = std::max(M, 10);
     std::vector<Tensor4> values(static_cast<std::size_t>(M));
     for (int j = 0; j < M; ++j)
         values[j] = IntegrandAt(setup, j, M);
     std::vector<Extended> c;
     fibre.NodeWeights(M, c);
     Tensor4 previous = WeightedSum(c, values);
+    if (exact) return previous;
     while (2 * M <= kMaxFibreNodes) {
         std::vector<Tensor4> finer(static_cast<std::size_t>(2 * M));
         for (int j = 0; j < M; ++j) {
@@ -99,7 +113,8 @@ Tensor4 WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, con
 
 } // namespace
 
-ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code) {
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code,
+                                        const FibreODF* fibre) {
     namespace el = elasticity;
     if (code == el::model::Voigt) {
         // One common strain in every grain: the compliance of the Voigt average, the same
@@ -125,9 +140,10 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
 
     el::GrainComplianceSetup setup;
     el::PrepareGrainCompliance(rec, code, setup);
-    const FibreODF fibre(rec, psi_s, phi_s, psi_c, phi_c);
-    Tensor4 integral = WeightedFibreIntegral(setup, fibre, 2 * n);
-    const Extended I = fibre.Integral();
+    std::optional<FibreODF> own;
+    if (fibre == nullptr) fibre = &own.emplace(rec, psi_s, phi_s, psi_c, phi_c);
+    Tensor4 integral = WeightedFibreIntegral(setup, *fibre, 2 * n);
+    const Extended I = fibre->Integral();
     if (rec.UseODF) StoreFibreODF(rec, n, psi_s, phi_s, psi_c, phi_c, I);
     if (I != 0)
         core::TensorScale(integral, 1 / I);
@@ -149,7 +165,7 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
 }
 
 ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
-                                Extended phi, int intervals, bool useODF) {
+                                Extended phi, int intervals, bool useODF, const FibreODF* fibre) {
     namespace el = elasticity;
     rec.SamplePolAngles = {phi, psi};
     rec.IIntervls = intervals;
@@ -165,13 +181,13 @@ ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, 
                              dec.message);
         B = core::ExpandCijkl(v);
     } else if (code != el::model::Hill) {
-        result = AverageGrainCompliance(rec, B, code);
+        result = AverageGrainCompliance(rec, B, code, fibre);
     } else {
         // The mean of the Voigt and Reuss averages (equal to the average of the Hill
         // integrand, since both use the same nodes and normaliser).
         Tensor4 reuss;
         AverageGrainCompliance(rec, B, el::model::Voigt);
-        result = AverageGrainCompliance(rec, reuss, el::model::Reuss);
+        result = AverageGrainCompliance(rec, reuss, el::model::Reuss, fibre);
         B = core::TensorAddScaled(B, reuss, 1);
         core::TensorScale(B, 0.5L);
     }

@@ -10,6 +10,8 @@
 
 namespace kelvara::texture {
 
+class FibreODF;
+
 enum class ComplianceStatus {
     Ok,
     ModelNotAvailable, // the model code has no grain compliance in this calculation
@@ -28,20 +30,27 @@ inline constexpr const char* NoIntervalsMessage =
 
 // The ODF-weighted mean of the grain compliance over the rotation lambda in [0, 2 pi]
 // about the measurement direction (SamplePolAngles) of the grains whose plane normal
-// is CrystPolAngles, by Simpson's rule with 2 IIntervls intervals:
-//   mean = sum_k s_k w(lambda_k) A(lambda_k) / I,  s_k the Simpson weights (h/3, 4h/3, ...),
-// w the ODF at the grain (ODFAtDiffraction; 1 when UseODF is false) and I the
-// normaliser over the same nodes (FibreIntegral, which also fills HKLODF; 2 pi
-// without UseODF), so that the weights cancel for a crystal whose A does not depend on
-// the orientation. A zero normaliser gives a zero mean. Code 0 (Voigt) is the same for every
-// orientation and returns at once; AlwaysUpdateEshelby first runs UpdateEshelby.
+// is CrystPolAngles:
+//   mean = integral of w(lambda) A(lambda) / I,  I = integral of w,
+// w the ODF at the grain (1 when UseODF is false). The integrals follow the fibre's
+// crossings of the ODF grid (FibreODF); A is taken at M equally spaced turns, M at
+// least 2 IIntervls: exact for the rotated constant tensors (Reuss, Hill, modified
+// Voigt, rotated aggregate), M doubled to convergence for the Kroener-type models.
+// The weights cancel for a crystal whose A does not depend on the orientation. A zero
+// normaliser gives a zero mean. With UseODF, HKLODF receives the ODF at the turns of
+// FibreIntegral with N = IIntervls and the integral. Code 0 (Voigt) is the same for
+// every orientation and returns at once; AlwaysUpdateEshelby first runs UpdateEshelby.
 // `mean` is the full sample-frame compliance: for non-spherical grains or an
 // anisotropic aggregate the Kroener-type means lack the major symmetry A_ijkl = A_klij
 // that the packed vector assumes, and the stress factors F_kl = n_i n_j A_ijkl need
 // the index pair that meets the measurement direction. For a
 // code without a grain compliance or IIntervls < 1 the result says so and every
 // component is NaN.
-ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code);
+// `fibre`, when given, is the FibreODF of the record's SamplePolAngles and
+// CrystPolAngles that the caller has built already (Calc DEC shows its integral as
+// I(ODF)); otherwise one is built here.
+ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code,
+                                        const FibreODF* fibre = nullptr);
 // The same packed (PackCijkl, elements 1..21, the upper triangle of the index pairs);
 // NaN on failure.
 ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code);
@@ -55,7 +64,9 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
 //   Voigt and Reuss averages.
 // B := the compliance (textured: the full mean; untextured: the expanded crystal-frame
 // vector). On failure B and the record's s1, s2 are NaN.
+// `fibre` as for AverageGrainCompliance, for the direction (psi, phi).
 ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
-                                Extended phi, int intervals, bool useODF);
+                                Extended phi, int intervals, bool useODF,
+                                const FibreODF* fibre = nullptr);
 
 } // namespace kelvara::texture

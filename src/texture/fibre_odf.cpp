@@ -1,8 +1,11 @@
 #include "texture/fibre_odf.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/angle_functions.hpp"
+#include "crystallography/euler_angles.hpp"
 #include "texture/fibre_path.hpp"
 #include "texture/odf_store.hpp"
 
@@ -23,30 +26,137 @@ bool HoldsODFInUse(const OrientationsRec& r) {
     return r.ODFNUMP >= 1 && r.UseODF && HasODFArrays(r);
 }
 
+// The ODF at the orientation a + b cos w + c sin w, all in double: the angles of
+// EulerFromMatrixDouble in degrees and the trilinear lookup of the store. The angles
+// lie in [0, 360] x [0, 180] x [0, 360], so ODFValue's folding is never needed.
+double ODFAtEntries(const OrientationsRec& record, const double (&a)[3][3], const double (&b)[3][3],
+                    const double (&c)[3][3], double cw, double sw) {
+    double g[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g[i][j] = a[i][j] + b[i][j] * cw + c[i][j] * sw;
+    const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
+    constexpr double toDegrees = 180 / std::numbers::pi;
+    return InterpolateODFAs<double>(record, e.phi1 * toDegrees, e.PHI * toDegrees,
+                                    e.phi2 * toDegrees);
+}
+
+// C_k = sum_n q_n cos k w_n, S_k = sum_n q_n sin k w_n for k = 0 .. K, by the
+// recurrence of cos k w and sin k w along each node, in the precision Real.
+template <class Real>
+void FourierMoments(const std::vector<Extended>& cosw, const std::vector<Extended>& sinw,
+                    const std::vector<Extended>& q, int K, std::vector<Extended>& C,
+                    std::vector<Extended>& S) {
+    std::vector<Real> c(static_cast<std::size_t>(K + 1), 0), s(c);
+    for (std::size_t n = 0; n < q.size(); ++n) {
+        const Real c1 = Real(cosw[n]), s1 = Real(sinw[n]), w = Real(q[n]);
+        Real ck = 1, sk = 0;
+        for (int k = 0; k <= K; ++k) {
+            c[k] += w * ck;
+            s[k] += w * sk;
+            const Real next = ck * c1 - sk * s1;
+            sk = sk * c1 + ck * s1;
+            ck = next;
+        }
+    }
+    C.assign(c.begin(), c.end());
+    S.assign(s.begin(), s.end());
+}
+
+// c_j = (1/M) [C_0 + 2 sum_{0<k<K} (C_k cos k w_j + S_k sin k w_j) + C_K cos K w_j]
+// with K = M/2 and cos k w_j = cos(2 pi (k j mod M) / M) from one table.
+template <class Real>
+void WeightsFromMoments(const std::vector<Extended>& C, const std::vector<Extended>& S, int M,
+                        std::vector<Extended>& out) {
+    const int K = M / 2;
+    std::vector<Real> cosTable(static_cast<std::size_t>(M)), sinTable(cosTable);
+    for (int m = 0; m < M; ++m) {
+        cosTable[m] = std::cos(2 * Real(core::Pi) * m / M);
+        sinTable[m] = std::sin(2 * Real(core::Pi) * m / M);
+    }
+    for (int j = 0; j < M; ++j) {
+        Real sum = Real(C[0]);
+        for (int k = 1; k < K; ++k) {
+            const int m = (k * j) % M;
+            sum += 2 * (Real(C[k]) * cosTable[m] + Real(S[k]) * sinTable[m]);
+        }
+        sum += Real(C[K]) * cosTable[(K * j) % M];
+        out[j] = sum / M;
+    }
+}
+
 } // namespace
 
 FibreODF::FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
-                   Extended phi_c) {
+                   Extended phi_c, FibreKernel kernel)
+    : kernel_(kernel) {
     if (!HoldsODFInUse(record)) {
         integral_ = 2 * core::Pi;
         return;
     }
     uniform_ = false;
+    if (kernel == FibreKernel::Double)
+        BuildDouble(record, psi_s, phi_s, psi_c, phi_c);
+    else
+        BuildExtended(record, psi_s, phi_s, psi_c, phi_c);
+}
+
+void FibreODF::BuildExtended(const OrientationsRec& record, Extended psi_s, Extended phi_s,
+                             Extended psi_c, Extended phi_c) {
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
     const std::vector<Extended> cuts = path.Breakpoints();
-    omega_.reserve(kGaussPoints * cuts.size());
-    weight_.reserve(kGaussPoints * cuts.size());
     for (std::size_t s = 1; s < cuts.size(); ++s) {
         const Extended mid = (cuts[s] + cuts[s - 1]) / 2, half = (cuts[s] - cuts[s - 1]) / 2;
         for (int k = 0; k < kGaussPoints; ++k) {
             const Extended w = mid + half * kGaussNodes[k];
             const EulerAnglesRec e = path.Angles(w);
             const Extended q = half * kGaussWeights[k] * ODFValue(record, e.phi1, e.phi, e.phi2);
-            omega_.push_back(w);
+            cos_.push_back(std::cos(w));
+            sin_.push_back(std::sin(w));
             weight_.push_back(q);
             integral_ += q;
         }
     }
+}
+
+void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extended phi_s,
+                           Extended psi_c, Extended phi_c) {
+    const FibrePath path(psi_s, phi_s, psi_c, phi_c);
+    double a[3][3], b[3][3], c[3][3];
+    path.Entries(a, b, c);
+    // The crossings in long double, as the extended kernel has them: the pieces, and
+    // with them the Gauss nodes, are then the same in both kernels.
+    const std::vector<Extended> crossings = path.Breakpoints();
+    const std::vector<double> cuts(crossings.begin(), crossings.end());
+    const std::size_t nodes = kGaussPoints * (cuts.size() - 1);
+    cos_.reserve(nodes);
+    sin_.reserve(nodes);
+    weight_.reserve(nodes);
+    double sum = 0;
+    for (std::size_t s = 1; s < cuts.size(); ++s) {
+        const double mid = (cuts[s] + cuts[s - 1]) / 2, half = (cuts[s] - cuts[s - 1]) / 2;
+        for (int k = 0; k < kGaussPoints; ++k) {
+            const double w = mid + half * double(kGaussNodes[k]);
+            const double cw = std::cos(w), sw = std::sin(w);
+            const double q =
+                half * double(kGaussWeights[k]) * ODFAtEntries(record, a, b, c, cw, sw);
+            cos_.push_back(cw);
+            sin_.push_back(sw);
+            weight_.push_back(q);
+            sum += q;
+        }
+    }
+    integral_ = sum;
+}
+
+void FibreODF::Moments(int K) const {
+    if (static_cast<int>(C_.size()) > K) return;
+    // Twice what is asked, so that a caller doubling M computes the moments rarely.
+    const int upTo = std::max(K, 2 * (static_cast<int>(C_.size()) - 1));
+    if (kernel_ == FibreKernel::Double)
+        FourierMoments<double>(cos_, sin_, weight_, upTo, C_, S_);
+    else
+        FourierMoments<Extended>(cos_, sin_, weight_, upTo, C_, S_);
 }
 
 void FibreODF::NodeWeights(int M, std::vector<Extended>& c) const {
@@ -56,37 +166,11 @@ void FibreODF::NodeWeights(int M, std::vector<Extended>& c) const {
             x = 2 * core::Pi / M;
         return;
     }
-    // Fourier moments C_k, S_k of w for k = 0 .. M/2 by the recurrence of cos k w and
-    // sin k w along each node.
-    const int K = M / 2;
-    std::vector<Extended> C(static_cast<std::size_t>(K + 1), 0), S(C);
-    for (std::size_t n = 0; n < omega_.size(); ++n) {
-        const Extended c1 = std::cos(omega_[n]), s1 = std::sin(omega_[n]);
-        Extended ck = 1, sk = 0;
-        for (int k = 0; k <= K; ++k) {
-            C[k] += weight_[n] * ck;
-            S[k] += weight_[n] * sk;
-            const Extended next = ck * c1 - sk * s1;
-            sk = sk * c1 + ck * s1;
-            ck = next;
-        }
-    }
-    // c_j = (1/M) [C_0 + 2 sum_{k<K} (C_k cos k w_j + S_k sin k w_j) + C_K cos K w_j],
-    // with cos k w_j = cos(2 pi (k j mod M) / M) from one table.
-    std::vector<Extended> cosTable(static_cast<std::size_t>(M)), sinTable(cosTable);
-    for (int m = 0; m < M; ++m) {
-        cosTable[m] = std::cos(2 * core::Pi * m / M);
-        sinTable[m] = std::sin(2 * core::Pi * m / M);
-    }
-    for (int j = 0; j < M; ++j) {
-        Extended sum = C[0];
-        for (int k = 1; k < K; ++k) {
-            const int m = (k * j) % M;
-            sum += 2 * (C[k] * cosTable[m] + S[k] * sinTable[m]);
-        }
-        sum += C[K] * cosTable[(K * j) % M];
-        c[j] = sum / M;
-    }
+    Moments(M / 2);
+    if (kernel_ == FibreKernel::Double)
+        WeightsFromMoments<double>(C_, S_, M, c);
+    else
+        WeightsFromMoments<Extended>(C_, S_, M, c);
 }
 
 } // namespace kelvara::texture

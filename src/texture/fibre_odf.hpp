@@ -21,11 +21,17 @@
 
 namespace kelvara::texture {
 
+// The precision of the loop over the nodes: Double (the default) computes the Euler
+// angles of every node, its ODF value and the Fourier moments in double (the crossings
+// stay in long double); Extended does all of it in long double and is the reference the double
+// kernel is tested against (agreement to 1e-12 of the integral and of the weights).
+enum class FibreKernel { Double, Extended };
+
 class FibreODF {
 public:
     // Angles in radians. Without an ODF in use w = 1.
     FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
-             Extended phi_c);
+             Extended phi_c, FibreKernel kernel = FibreKernel::Double);
 
     // Integral of w over omega in [0, 2 pi]: 2 pi without an ODF.
     Extended Integral() const { return integral_; }
@@ -34,9 +40,19 @@ public:
     void NodeWeights(int M, std::vector<Extended>& c) const;
 
 private:
+    void BuildExtended(const OrientationsRec& record, Extended psi_s, Extended phi_s,
+                       Extended psi_c, Extended phi_c);
+    void BuildDouble(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
+                     Extended phi_c);
+    // Fourier moments C_k, S_k of w for k = 0 .. K (at least), kept for later calls.
+    void Moments(int K) const;
+
     bool uniform_ = true;
+    FibreKernel kernel_;
     Extended integral_ = 0;
-    std::vector<Extended> omega_, weight_; // Gauss nodes of the pieces, Gauss weight times w
+    // Gauss nodes of the pieces as their cosine and sine, Gauss weight times w.
+    std::vector<Extended> cos_, sin_, weight_;
+    mutable std::vector<Extended> C_, S_; // moments so far
 };
 
 } // namespace kelvara::texture

@@ -92,4 +92,13 @@ std::vector<Extended> FibrePath::Breakpoints() const {
     return w;
 }
 
+void FibrePath::Entries(double (&a)[3][3], double (&b)[3][3], double (&c)[3][3]) const {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            a[i][j] = double(a_[i][j]);
+            b[i][j] = double(b_[i][j]);
+            c[i][j] = double(c_[i][j]);
+        }
+}
+
 } // namespace kelvara::texture

@@ -32,6 +32,10 @@ public:
     // them the trilinear ODF along the fibre is a smooth function of omega.
     std::vector<Extended> Breakpoints() const;
 
+    // The coefficients of g(omega) = a + b cos omega + c sin omega, entry [i][j] of
+    // (i + 1, j + 1), rounded to double.
+    void Entries(double (&a)[3][3], double (&b)[3][3], double (&c)[3][3]) const;
+
 private:
     // Entry (i, j), 0-based: a + b cos + c sin.
     Extended a_[3][3], b_[3][3], c_[3][3];

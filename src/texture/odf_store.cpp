@@ -12,13 +12,13 @@ namespace {
 // Fraction of the way from lower to upper; 0 when the two stored angles coincide.
 // Stored angles one grid step apart (the usual case) take a product instead of the
 // slow extended-precision division.
-inline Extended Fraction(Extended angle, Extended lower, Extended upper) {
-    const Extended span = upper - lower;
-    if (span == ODFGridStep) return (angle - lower) * (Extended(1) / ODFGridStep);
-    return span == 0 ? Extended(0) : (angle - lower) / span;
+template <class Real> inline Real Fraction(Real angle, Extended lowerAngle, Extended upperAngle) {
+    const Real lower = Real(lowerAngle), span = Real(upperAngle) - lower;
+    if (span == ODFGridStep) return (angle - lower) * (Real(1) / ODFGridStep);
+    return span == 0 ? Real(0) : (angle - lower) / span;
 }
 
-inline int CellIndex(Extended angle, int lastCell) {
+template <class Real> inline int CellIndex(Real angle, int lastCell) {
     int i = static_cast<int>(angle / ODFGridStep); // truncation toward zero
     if (i < 0) return 0;
     return i > lastCell ? lastCell : i;
@@ -108,18 +108,19 @@ void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2) {
     record.phi2[idx] = ODFGridStep * i2;
 }
 
-Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {
+template <class Real>
+Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2) {
     // An angle exactly on the largest angle present lies in the cell below it.
-    if (phi1 == record.maxphi1) phi1 = record.maxphi1 - Extended(1e-5);
-    if (PHI == record.maxphi) PHI = record.maxphi - Extended(1e-5);
-    if (phi2 == record.maxphi2) phi2 = record.maxphi2 - Extended(1e-5);
-    if (phi1 >= 360) phi1 = Extended(359.9999);
-    if (PHI >= 180) PHI = Extended(179.9999);
-    if (phi2 >= 360) phi2 = Extended(359.9999);
+    if (phi1 == Real(record.maxphi1)) phi1 = Real(record.maxphi1) - Real(1e-5);
+    if (PHI == Real(record.maxphi)) PHI = Real(record.maxphi) - Real(1e-5);
+    if (phi2 == Real(record.maxphi2)) phi2 = Real(record.maxphi2) - Real(1e-5);
+    if (phi1 >= 360) phi1 = Real(359.9999L);
+    if (PHI >= 180) PHI = Real(179.9999L);
+    if (phi2 >= 360) phi2 = Real(359.9999L);
 
-    const int i1 = CellIndex(phi1, ODFn_phi1Full - 2);
-    const int iP = CellIndex(PHI, ODFn_phiFull - 2);
-    const int i2 = CellIndex(phi2, ODFn_phi2Full - 2);
+    const int i1 = CellIndex<Real>(phi1, ODFn_phi1Full - 2);
+    const int iP = CellIndex<Real>(PHI, ODFn_phiFull - 2);
+    const int i2 = CellIndex<Real>(phi2, ODFn_phi2Full - 2);
 
     const Extended* f = record.ODF.begin();
     const Extended* a1 = record.phi1.begin();
@@ -133,21 +134,27 @@ Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended P
     const int c11 = GridIndex(i1 + 1, iP + 1, i2);
 
     auto alongPhi2 = [&](int c) {
-        const Extended t = Fraction(phi2, a2[c], a2[c + 1]);
-        return f[c] + t * (f[c + 1] - f[c]);
+        const Real t = Fraction<Real>(phi2, a2[c], a2[c + 1]);
+        return Real(f[c]) + t * (Real(f[c + 1]) - Real(f[c]));
     };
-    const Extended v00 = alongPhi2(c00);
-    const Extended v01 = alongPhi2(c01);
-    const Extended v10 = alongPhi2(c10);
-    const Extended v11 = alongPhi2(c11);
+    const Real v00 = alongPhi2(c00);
+    const Real v01 = alongPhi2(c01);
+    const Real v10 = alongPhi2(c10);
+    const Real v11 = alongPhi2(c11);
 
-    const Extended tP0 = Fraction(PHI, aP[c00 + 1], aP[c01 + 1]);
-    const Extended v0 = v00 + tP0 * (v01 - v00);
-    const Extended tP1 = Fraction(PHI, aP[c10 + 1], aP[c11 + 1]);
-    const Extended v1 = v10 + tP1 * (v11 - v10);
+    const Real tP0 = Fraction<Real>(PHI, aP[c00 + 1], aP[c01 + 1]);
+    const Real v0 = v00 + tP0 * (v01 - v00);
+    const Real tP1 = Fraction<Real>(PHI, aP[c10 + 1], aP[c11 + 1]);
+    const Real v1 = v10 + tP1 * (v11 - v10);
 
-    const Extended t1 = Fraction(phi1, a1[c01 + 1], a1[c11 + 1]);
+    const Real t1 = Fraction<Real>(phi1, a1[c01 + 1], a1[c11 + 1]);
     return v0 + t1 * (v1 - v0);
+}
+
+template double InterpolateODFAs<double>(const OrientationsRec&, double, double, double);
+
+Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {
+    return InterpolateODFAs<Extended>(record, phi1, PHI, phi2);
 }
 
 Extended ODFValue(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {

@@ -61,6 +61,12 @@ void SetFullGridLimits(OrientationsRec& record);
 // record does not yet say that it holds an ODF. The store must be of full length.
 Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2);
 
+// The same in the precision Real (Extended or double: the double one serves the hot
+// loop along an ODF fibre and agrees with the extended one to rounding).
+template <class Real>
+Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2);
+extern template double InterpolateODFAs<double>(const OrientationsRec&, double, double, double);
+
 // The ODF at the orientation (phi1, PHI, phi2) in radians: 1 when the record holds no
 // ODF in use (ODFNUMP < 1, UseODF false or no full store), otherwise the interpolated
 // value. Angles outside [0, 2 pi] x [0, pi] x [0, 2 pi] are first taken to the

@@ -409,9 +409,11 @@ TEST(AverageGrainCompliance, HillWithTextureIsTheMeanOfVoigtAndReuss) {
         ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Hill).ok());
         const Tensor2 integrand = core::StressFactors(core::ExpandCijkl(v), rec.SamplePolAngles.psi,
                                                       rec.SamplePolAngles.phi);
+        // The fibre weights are double (relative rounding 1e-16 of their sum, against
+        // which the constant Voigt part is divided): a few 1e-19 on factors of 2.5e-3.
         for (int p = 0; p < 9; ++p) {
             EXPECT_NEAR(hill.v[p], (voigt.v[p] + reuss.v[p]) / 2, 1e-19L);
-            EXPECT_NEAR(hill.v[p], integrand.v[p], 1e-19L);
+            EXPECT_NEAR(hill.v[p], integrand.v[p], 2e-18L);
         }
         // and it lies strictly between them where they differ
         EXPECT_LT(std::fabs(hill(3, 3) - voigt(3, 3)), std::fabs(reuss(3, 3) - voigt(3, 3)));

@@ -147,7 +147,10 @@ struct Row {
     Extended h, k, l, phi, psi; // degrees
 };
 const Row kRows[] = {
-    {2, 2, 0, 0, 45}, {2, 2, 0, 30, 60}, {3, 1, 1, 0, 45}, {3, 1, 1, 45, 30},
+    {2, 2, 0, 0, 45},
+    {2, 2, 0, 30, 60},
+    {3, 1, 1, 0, 45},
+    {3, 1, 1, 45, 30},
 };
 
 // The reference fibre mean of the stress factors n_i n_j A_ijkl of the model, the
@@ -243,6 +246,70 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
     std::printf("largest difference beyond the reference's spread %.3Le 1/GPa, texture effect "
                 "%.3Le, I(ODF) %.3Le relative\n",
                 worst, effect, worstIntensity);
+}
+
+TEST(RealTexture, DoubleFibreKernelAgreesWithTheExtendedOneTo1e12) {
+    // The double kernel (crossings, Euler angles, ODF lookup and Fourier moments in
+    // double) against the long double one on the sharp copper texture: fibres over the
+    // whole pole figure, those through the poles of the Euler space (PHI = 0 and 180
+    // all along) among them, for three reflections. Rounding of double (1.1e-16 per
+    // operation, a few hundred operations per node and up to 256 steps of the moment
+    // recurrence) stays far below 1e-12 of the integral and of the weights.
+    OrientationsRec rec = CopperRecord(1, 1, 1, 0, 0);
+    const Extended hkl[3][3] = {{1, 1, 1}, {1, 0, 0}, {3, 1, 1}};
+    Extended worstIntegral = 0, worstWeight = 0;
+    for (const auto& h : hkl) {
+        Extended phiC = 0, psiC = 0;
+        ASSERT_TRUE(crystallography::PlaneNormalAngles(rec.Cryst, h[0], h[1], h[2], phiC, psiC));
+        for (int a = 0; a <= 90; a += 15)
+            for (int b = 0; b < 360; b += 35) {
+                SCOPED_TRACE(::testing::Message()
+                             << h[0] << h[1] << h[2] << " psi " << a << " phi " << b);
+                const FibreODF fast(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Double);
+                const FibreODF exact(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Extended);
+                const Extended dI = std::fabs(fast.Integral() / exact.Integral() - 1);
+                EXPECT_LT(dI, 1e-12L);
+                worstIntegral = std::max(worstIntegral, dI);
+                for (int M : {20, 80, 512}) {
+                    std::vector<Extended> cf, ce;
+                    fast.NodeWeights(M, cf);
+                    exact.NodeWeights(M, ce);
+                    Extended scale = 0, diff = 0;
+                    for (int j = 0; j < M; ++j) {
+                        scale = std::max(scale, std::fabs(ce[j]));
+                        diff = std::max(diff, std::fabs(cf[j] - ce[j]));
+                    }
+                    EXPECT_LT(diff, 1e-12L * scale) << "M = " << M;
+                    worstWeight = std::max(worstWeight, diff / scale);
+                }
+            }
+    }
+    // The poles themselves: plane normal and direction both along z (PHI = 0 for every
+    // node) and antiparallel ones (PHI = 180).
+    for (const Extended psiC : {Extended(0), kPi}) {
+        const FibreODF fast(rec, 0, Rad(20), psiC, 0, FibreKernel::Double);
+        const FibreODF exact(rec, 0, Rad(20), psiC, 0, FibreKernel::Extended);
+        EXPECT_NEAR(fast.Integral(), exact.Integral(), 1e-12L * exact.Integral());
+    }
+    // A whole row: the Kroener mean over the fibre of either kernel.
+    for (Integer code : {2, 3}) {
+        OrientationsRec row = CopperRecord(3, 1, 1, 45, 30);
+        const Extended psi = Rad(45), phi = Rad(30);
+        const FibreODF fast(row, psi, phi, row.CrystPolAngles.psi, row.CrystPolAngles.phi,
+                            FibreKernel::Double);
+        const FibreODF exact(row, psi, phi, row.CrystPolAngles.psi, row.CrystPolAngles.phi,
+                             FibreKernel::Extended);
+        Tensor4 Bf, Be;
+        ASSERT_TRUE(InitElastConst(row, Bf, code, psi, phi, 10, true, &fast).ok());
+        ASSERT_TRUE(InitElastConst(row, Be, code, psi, phi, 10, true, &exact).ok());
+        Extended scale = 0;
+        for (Extended x : Be.v)
+            scale = std::max(scale, std::fabs(x));
+        for (int p = 0; p < 81; ++p)
+            EXPECT_NEAR(Bf.v[p], Be.v[p], 1e-12L * scale) << "code " << code << " " << p;
+    }
+    std::printf("double kernel: integral %.2Le, weights %.2Le relative\n", worstIntegral,
+                worstWeight);
 }
 
 // The pole figures that the same WIMV run recalculated (Cu_roll.wpf): three blocks of a
