@@ -108,27 +108,30 @@ InversionResult InvertTensor(Tensor4& t, int code) {
 }
 
 void PseudoInvertTensor(Tensor4& t) {
-    constexpr int n = 81;
+    // Equation (j,k,m,b) and unknown u(m,b,v,w) meet only where the equation's (m,b) is
+    // the unknown's: the 81x81 system is nine copies of the 9x9 matrix T_(jk)(vw), one
+    // per (m,b) with the right-hand side I_(jk)(mb). One decomposition serves all nine;
+    // the singular values (and the cut below 1e-5 of the largest) are those of the
+    // whole system.
+    constexpr int n = 9;
     auto a = std::make_unique<FloatMat>();
     auto v = std::make_unique<FloatMat>();
-    FloatVec w, rhs, u;
-    // Equation (j,k,m,b) and unknown u(m,b,v,w) share the row-major numbering of
-    // their index quadruple; only unknowns with the equation's (m,b) take part.
-    for (int jk = 0; jk < 9; ++jk)
-        for (int mb = 0; mb < 9; ++mb) {
-            const int row = jk * 9 + mb + 1;
-            for (int vw = 0; vw < 9; ++vw)
-                (*a)(row, mb * 9 + vw + 1) = t.v[jk * 9 + vw];
-            rhs[row] = IdentityTensor4.v[jk * 9 + mb];
-        }
+    FloatVec w;
+    for (int jk = 0; jk < n; ++jk)
+        for (int vw = 0; vw < n; ++vw)
+            (*a)(jk + 1, vw + 1) = t.v[jk * 9 + vw];
     DecomposeSVD(*a, n, n, *v, w);
     const Extended wmax = *std::max_element(w.v.begin() + 1, w.v.begin() + n + 1);
     for (int i = 1; i <= n; ++i)
         if (w[i] < 1.0e-5L * wmax) w[i] = 0;
-    BackSubstituteSVD(*a, w, *v, n, n, rhs, u);
-    for (int mb = 0; mb < 9; ++mb)
-        for (int vw = 0; vw < 9; ++vw)
-            t.v[vw * 9 + mb] = u[mb * 9 + vw + 1];
+    for (int mb = 0; mb < n; ++mb) {
+        FloatVec rhs, u;
+        for (int jk = 0; jk < n; ++jk)
+            rhs[jk + 1] = IdentityTensor4.v[jk * 9 + mb];
+        BackSubstituteSVD(*a, w, *v, n, n, rhs, u);
+        for (int vw = 0; vw < n; ++vw)
+            t.v[vw * 9 + mb] = u[vw + 1];
+    }
 }
 
 } // namespace kelvara::core

@@ -22,7 +22,8 @@ InversionResult InvertTensor(Tensor4& t, int code);
 
 // Singular-value inverse of T through the 81x81 system
 // sum_vw T_jkvw u(m,b,v,w) = I_jkmb, singular values below 1e-5 of the largest
-// dropped; T'_vwmb := u(m,b,v,w).
+// dropped; T'_vwmb := u(m,b,v,w). The system is block diagonal (nine copies of the
+// 9x9 matrix T_(jk)(vw)) and is solved as such.
 void PseudoInvertTensor(Tensor4& t);
 
 } // namespace kelvara::core

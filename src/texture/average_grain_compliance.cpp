@@ -79,22 +79,35 @@ bool IsRotatedConstant(Integer code) {
 
 // Integral over the fibre of w times the model's integrand, from the integrand at M
 // equally spaced turns (M at least 2 * intervals). For a rotated constant tensor M
-// (at least 10) is exact. Otherwise M is doubled until two successive results agree
-// to kFibreTolerance of the largest component: the integrand is smooth and periodic,
-// so the error falls geometrically with M.
-Tensor4 WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
-                              int M) {
-    M = std::max(M, 2);
+// (at least 10) is exact. Otherwise the result of M turns is accepted when the one of
+// its every other turn (M/2) agrees with it to kFibreTolerance of the largest
+// component, else M is doubled: the integrand is smooth and periodic, so the error
+// falls geometrically with M and that of M turns lies far below the difference.
+// False when even kMaxFibreNodes turns leave the two levels apart: the integrand has
+// a pole on the fibre (a grain whose model tensor is singular) and no finite mean.
+bool WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
+                           int M, Tensor4& integral) {
     const bool exact = IsRotatedConstant(setup.code);
-    if (exact) M = std::max(M, 10);
+    // The half level needs an even count of its own.
+    M = exact ? std::max(M, 10) : (std::max(M, 4) + 3) / 4 * 4;
     std::vector<Tensor4> values(static_cast<std::size_t>(M));
     for (int j = 0; j < M; ++j)
         values[j] = IntegrandAt(setup, j, M);
     std::vector<Extended> c;
     fibre.NodeWeights(M, c);
-    Tensor4 previous = WeightedSum(c, values);
-    if (exact) return previous;
-    while (2 * M <= kMaxFibreNodes) {
+    Tensor4 current = WeightedSum(c, values);
+    integral = current;
+    if (exact) return true;
+    std::vector<Tensor4> half(static_cast<std::size_t>(M / 2));
+    for (int j = 0; j < M / 2; ++j)
+        half[j] = values[2 * j];
+    fibre.NodeWeights(M / 2, c);
+    Tensor4 previous = WeightedSum(c, half);
+    const auto converged = [&] {
+        return MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current);
+    };
+    while (!converged()) {
+        if (2 * M > kMaxFibreNodes) return false;
         std::vector<Tensor4> finer(static_cast<std::size_t>(2 * M));
         for (int j = 0; j < M; ++j) {
             finer[2 * j] = values[j];
@@ -103,15 +116,20 @@ Tensor4 WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, con
         M *= 2;
         values = std::move(finer);
         fibre.NodeWeights(M, c);
-        const Tensor4 current = WeightedSum(c, values);
-        if (MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current))
-            return current;
         previous = current;
+        current = WeightedSum(c, values);
     }
-    return previous;
+    integral = current;
+    return true;
 }
 
 } // namespace
+
+std::string NoFiniteMeanMessage(Integer code) {
+    return "The grain-interaction model " + elasticity::ModelName(code) +
+           " has no finite mean where its grain compliance is singular for grains that "
+           "diffract; those rows show n/a.";
+}
 
 ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code,
                                         const FibreODF* fibre) {
@@ -142,9 +160,14 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
     el::PrepareGrainCompliance(rec, code, setup);
     std::optional<FibreODF> own;
     if (fibre == nullptr) fibre = &own.emplace(rec, psi_s, phi_s, psi_c, phi_c);
-    Tensor4 integral = WeightedFibreIntegral(setup, *fibre, 2 * n);
+    Tensor4 integral;
+    const bool finite = WeightedFibreIntegral(setup, *fibre, 2 * n, integral);
     const Extended I = fibre->Integral();
     if (rec.UseODF) StoreFibreODF(rec, n, psi_s, phi_s, psi_c, phi_c, I);
+    if (!finite) {
+        core::TensorFill(mean, NaN);
+        return Failure(ComplianceStatus::NoFiniteMean, NoFiniteMeanMessage(code));
+    }
     if (I != 0)
         core::TensorScale(integral, 1 / I);
     else

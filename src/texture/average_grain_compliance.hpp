@@ -17,6 +17,7 @@ enum class ComplianceStatus {
     ModelNotAvailable, // the model code has no grain compliance in this calculation
     NoIntervals,       // fewer than 1 integration interval
     NoPlaneNormal,     // the reflection has no lattice plane normal in the cell
+    NoFiniteMean,      // the grain compliance has a pole on the fibre (NoFiniteMeanMessage)
 };
 
 struct ComplianceResult {
@@ -27,6 +28,10 @@ struct ComplianceResult {
 
 inline constexpr const char* NoIntervalsMessage =
     "The number of integration intervals must be at least 1!";
+
+// "The grain-interaction model <name> has no finite mean where its grain compliance is
+// singular for grains that diffract; those rows show n/a."
+std::string NoFiniteMeanMessage(Integer code);
 
 // The ODF-weighted mean of the grain compliance over the rotation lambda in [0, 2 pi]
 // about the measurement direction (SamplePolAngles) of the grains whose plane normal
@@ -40,6 +45,9 @@ inline constexpr const char* NoIntervalsMessage =
 // normaliser gives a zero mean. With UseODF, HKLODF receives the ODF at the turns of
 // FibreIntegral with N = IIntervls and the integral. Code 0 (Voigt) is the same for
 // every orientation and returns at once; AlwaysUpdateEshelby first runs UpdateEshelby.
+// Where the integrand has a pole on the fibre (Kroener variant B meets grains for
+// which C' - C' : X^-1 : dC - L is singular) the doubling finds no limit: the result
+// says NoFiniteMean and every component is NaN, rather than a mean of order 1e16.
 // `mean` is the full sample-frame compliance: for non-spherical grains or an
 // anisotropic aggregate the Kroener-type means lack the major symmetry A_ijkl = A_klij
 // that the packed vector assumes, and the stress factors F_kl = n_i n_j A_ijkl need

@@ -18,14 +18,8 @@ void StoreFibreODF(OrientationsRec& record, int N, Extended psi_s, Extended phi_
                    Extended phi_c, Extended integral) {
     if (N < 1) N = 1;
     const int intervals = 2 * N;
-    const Extended h = 2 * core::Pi / intervals;
     record.HKLODF.ODF.SetLength(static_cast<std::size_t>(intervals));
-    Extended omega = 0;
-    for (int v = 1; v < intervals; ++v) {
-        omega += h;
-        record.HKLODF.ODF[static_cast<std::size_t>(v)] =
-            ODFAtDiffraction(record, psi_s, phi_s, psi_c, phi_c, omega);
-    }
+    FibreODFAtTurns(record, psi_s, phi_s, psi_c, phi_c, intervals, record.HKLODF.ODF);
     record.HKLODF.Integral = integral;
 }
 

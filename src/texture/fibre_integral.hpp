@@ -20,7 +20,8 @@ Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended 
                        Extended psi_c, Extended phi_c);
 
 // The fibre listing of FibreIntegral alone: HKLODF.ODF := the ODF at the turns v pi / N
-// (v = 1..2N-1, N below 1 taken as 1), HKLODF.Integral := integral.
+// (v = 1..2N-1, N below 1 taken as 1; FibreODFAtTurns, within 1e-12 of
+// ODFAtDiffraction), HKLODF.Integral := integral.
 void StoreFibreODF(OrientationsRec& record, int N, Extended psi_s, Extended phi_s, Extended psi_c,
                    Extended phi_c, Extended integral);
 

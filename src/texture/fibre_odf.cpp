@@ -26,20 +26,41 @@ bool HoldsODFInUse(const OrientationsRec& r) {
     return r.ODFNUMP >= 1 && r.UseODF && HasODFArrays(r);
 }
 
-// The ODF at the orientation a + b cos w + c sin w, all in double: the angles of
-// EulerFromMatrixDouble in degrees and the trilinear lookup of the store. The angles
-// lie in [0, 360] x [0, 180] x [0, 360], so ODFValue's folding is never needed.
-double ODFAtEntries(const OrientationsRec& record, const double (&a)[3][3], const double (&b)[3][3],
-                    const double (&c)[3][3], double cw, double sw) {
-    double g[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            g[i][j] = a[i][j] + b[i][j] * cw + c[i][j] * sw;
-    const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
-    constexpr double toDegrees = 180 / std::numbers::pi;
-    return InterpolateODFAs<double>(record, e.phi1 * toDegrees, e.PHI * toDegrees,
-                                    e.phi2 * toDegrees);
-}
+// The ODF along the fibre a + b cos w + c sin w, all in double: the angles of
+// EulerFromMatrixDouble in degrees (inside [0, 360] x [0, 180] x [0, 360], so
+// ODFValue's folding is never needed) and the trilinear lookup of the store, which
+// keeps the last cell met: the nodes of one piece share theirs.
+class DoubleFibreLookup {
+public:
+    DoubleFibreLookup(const OrientationsRec& record, const FibrePath& path) : record_(record) {
+        path.Entries(a_, b_, c_);
+    }
+
+    double At(double cw, double sw) {
+        double g[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                g[i][j] = a_[i][j] + b_[i][j] * cw + c_[i][j] * sw;
+        const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
+        constexpr double toDegrees = 180 / std::numbers::pi;
+        double phi1 = e.phi1 * toDegrees, PHI = e.PHI * toDegrees, phi2 = e.phi2 * toDegrees;
+        ClampToStore(record_, phi1, PHI, phi2);
+        const ODFCellIndex index = CellOf(phi1, PHI, phi2);
+        if (!(index == index_) || !haveCell_) {
+            cell_ = CellAt<double>(record_, index);
+            index_ = index;
+            haveCell_ = true;
+        }
+        return cell_.At(phi1, PHI, phi2);
+    }
+
+private:
+    const OrientationsRec& record_;
+    double a_[3][3], b_[3][3], c_[3][3];
+    ODFCell<double> cell_{};
+    ODFCellIndex index_{};
+    bool haveCell_ = false;
+};
 
 // C_k = sum_n q_n cos k w_n, S_k = sum_n q_n sin k w_n for k = 0 .. K, by the
 // recurrence of cos k w and sin k w along each node, in the precision Real.
@@ -87,6 +108,22 @@ void WeightsFromMoments(const std::vector<Extended>& C, const std::vector<Extend
 
 } // namespace
 
+void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
+                     Extended phi_c, int intervals, DataVector& out) {
+    const Extended h = 2 * core::Pi / intervals;
+    if (!HoldsODFInUse(record)) {
+        for (int v = 1; v < intervals; ++v)
+            out[static_cast<std::size_t>(v)] = 1;
+        return;
+    }
+    const FibrePath path(psi_s, phi_s, psi_c, phi_c);
+    DoubleFibreLookup lookup(record, path);
+    for (int v = 1; v < intervals; ++v) {
+        const double w = double(v * h);
+        out[static_cast<std::size_t>(v)] = lookup.At(std::cos(w), std::sin(w));
+    }
+}
+
 FibreODF::FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
                    Extended phi_c, FibreKernel kernel)
     : kernel_(kernel) {
@@ -122,8 +159,7 @@ void FibreODF::BuildExtended(const OrientationsRec& record, Extended psi_s, Exte
 void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extended phi_s,
                            Extended psi_c, Extended phi_c) {
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
-    double a[3][3], b[3][3], c[3][3];
-    path.Entries(a, b, c);
+    DoubleFibreLookup lookup(record, path);
     // The crossings in long double, as the extended kernel has them: the pieces, and
     // with them the Gauss nodes, are then the same in both kernels.
     const std::vector<Extended> crossings = path.Breakpoints();
@@ -138,8 +174,7 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
         for (int k = 0; k < kGaussPoints; ++k) {
             const double w = mid + half * double(kGaussNodes[k]);
             const double cw = std::cos(w), sw = std::sin(w);
-            const double q =
-                half * double(kGaussWeights[k]) * ODFAtEntries(record, a, b, c, cw, sw);
+            const double q = half * double(kGaussWeights[k]) * lookup.At(cw, sw);
             cos_.push_back(cw);
             sin_.push_back(sw);
             weight_.push_back(q);

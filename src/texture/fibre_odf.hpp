@@ -55,4 +55,10 @@ private:
     mutable std::vector<Extended> C_, S_; // moments so far
 };
 
+// out[v] := w at the turn 2 pi v / intervals for v = 1 .. intervals - 1 (out must hold
+// that many elements; element 0 is not written), by the double kernel; 1 without an
+// ODF in use.
+void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
+                     Extended phi_c, int intervals, DataVector& out);
+
 } // namespace kelvara::texture

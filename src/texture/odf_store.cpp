@@ -12,8 +12,8 @@ namespace {
 // Fraction of the way from lower to upper; 0 when the two stored angles coincide.
 // Stored angles one grid step apart (the usual case) take a product instead of the
 // slow extended-precision division.
-template <class Real> inline Real Fraction(Real angle, Extended lowerAngle, Extended upperAngle) {
-    const Real lower = Real(lowerAngle), span = Real(upperAngle) - lower;
+template <class Real> inline Real Fraction(Real angle, Real lower, Real upper) {
+    const Real span = upper - lower;
     if (span == ODFGridStep) return (angle - lower) * (Real(1) / ODFGridStep);
     return span == 0 ? Real(0) : (angle - lower) / span;
 }
@@ -109,7 +109,7 @@ void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2) {
 }
 
 template <class Real>
-Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2) {
+void ClampToStore(const OrientationsRec& record, Real& phi1, Real& PHI, Real& phi2) {
     // An angle exactly on the largest angle present lies in the cell below it.
     if (phi1 == Real(record.maxphi1)) phi1 = Real(record.maxphi1) - Real(1e-5);
     if (PHI == Real(record.maxphi)) PHI = Real(record.maxphi) - Real(1e-5);
@@ -117,40 +117,62 @@ Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real p
     if (phi1 >= 360) phi1 = Real(359.9999L);
     if (PHI >= 180) PHI = Real(179.9999L);
     if (phi2 >= 360) phi2 = Real(359.9999L);
+}
 
-    const int i1 = CellIndex<Real>(phi1, ODFn_phi1Full - 2);
-    const int iP = CellIndex<Real>(PHI, ODFn_phiFull - 2);
-    const int i2 = CellIndex<Real>(phi2, ODFn_phi2Full - 2);
+template <class Real> ODFCellIndex CellOf(Real phi1, Real PHI, Real phi2) {
+    return {CellIndex<Real>(phi1, ODFn_phi1Full - 2), CellIndex<Real>(PHI, ODFn_phiFull - 2),
+            CellIndex<Real>(phi2, ODFn_phi2Full - 2)};
+}
 
+template <class Real> ODFCell<Real> CellAt(const OrientationsRec& record, ODFCellIndex index) {
+    const int i1 = index.i1, iP = index.iP, i2 = index.i2;
     const Extended* f = record.ODF.begin();
     const Extended* a1 = record.phi1.begin();
     const Extended* aP = record.phi.begin();
     const Extended* a2 = record.phi2.begin();
+    // Corners (phi1, PHI) of the cell at its lower phi2: 00, 01, 10, 11.
+    const int c[4] = {GridIndex(i1, iP, i2), GridIndex(i1, iP + 1, i2), GridIndex(i1 + 1, iP, i2),
+                      GridIndex(i1 + 1, iP + 1, i2)};
+    ODFCell<Real> cell;
+    for (int k = 0; k < 4; ++k) {
+        cell.f[k][0] = Real(f[c[k]]);
+        cell.f[k][1] = Real(f[c[k] + 1]);
+        cell.a2[k][0] = a2[c[k]];
+        cell.a2[k][1] = a2[c[k] + 1];
+    }
+    cell.aP[0][0] = aP[c[0] + 1];
+    cell.aP[0][1] = aP[c[1] + 1];
+    cell.aP[1][0] = aP[c[2] + 1];
+    cell.aP[1][1] = aP[c[3] + 1];
+    cell.a1[0] = a1[c[1] + 1];
+    cell.a1[1] = a1[c[3] + 1];
+    return cell;
+}
 
-    // Corners (phi1, PHI) of the cell at its lower phi2.
-    const int c00 = GridIndex(i1, iP, i2);
-    const int c01 = GridIndex(i1, iP + 1, i2);
-    const int c10 = GridIndex(i1 + 1, iP, i2);
-    const int c11 = GridIndex(i1 + 1, iP + 1, i2);
-
-    auto alongPhi2 = [&](int c) {
-        const Real t = Fraction<Real>(phi2, a2[c], a2[c + 1]);
-        return Real(f[c]) + t * (Real(f[c + 1]) - Real(f[c]));
-    };
-    const Real v00 = alongPhi2(c00);
-    const Real v01 = alongPhi2(c01);
-    const Real v10 = alongPhi2(c10);
-    const Real v11 = alongPhi2(c11);
-
-    const Real tP0 = Fraction<Real>(PHI, aP[c00 + 1], aP[c01 + 1]);
-    const Real v0 = v00 + tP0 * (v01 - v00);
-    const Real tP1 = Fraction<Real>(PHI, aP[c10 + 1], aP[c11 + 1]);
-    const Real v1 = v10 + tP1 * (v11 - v10);
-
-    const Real t1 = Fraction<Real>(phi1, a1[c01 + 1], a1[c11 + 1]);
+template <class Real> Real ODFCell<Real>::At(Real phi1, Real PHI, Real phi2) const {
+    Real v[4];
+    for (int k = 0; k < 4; ++k) {
+        const Real t = Fraction<Real>(phi2, a2[k][0], a2[k][1]);
+        v[k] = f[k][0] + t * (f[k][1] - f[k][0]);
+    }
+    const Real tP0 = Fraction<Real>(PHI, aP[0][0], aP[0][1]);
+    const Real v0 = v[0] + tP0 * (v[1] - v[0]);
+    const Real tP1 = Fraction<Real>(PHI, aP[1][0], aP[1][1]);
+    const Real v1 = v[2] + tP1 * (v[3] - v[2]);
+    const Real t1 = Fraction<Real>(phi1, a1[0], a1[1]);
     return v0 + t1 * (v1 - v0);
 }
 
+template <class Real>
+Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2) {
+    ClampToStore(record, phi1, PHI, phi2);
+    return CellAt<Real>(record, CellOf(phi1, PHI, phi2)).At(phi1, PHI, phi2);
+}
+
+template struct ODFCell<double>;
+template void ClampToStore<double>(const OrientationsRec&, double&, double&, double&);
+template ODFCellIndex CellOf<double>(double, double, double);
+template ODFCell<double> CellAt<double>(const OrientationsRec&, ODFCellIndex);
 template double InterpolateODFAs<double>(const OrientationsRec&, double, double, double);
 
 Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2) {

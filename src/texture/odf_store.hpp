@@ -62,10 +62,45 @@ void SetFullGridLimits(OrientationsRec& record);
 Extended InterpolateODF(const OrientationsRec& record, Extended phi1, Extended PHI, Extended phi2);
 
 // The same in the precision Real (Extended or double: the double one serves the hot
-// loop along an ODF fibre and agrees with the extended one to rounding).
+// loop along an ODF fibre and agrees with the extended one to rounding). It is
+// ClampToStore, then CellAt(...).At(...) of the clamped angles.
 template <class Real>
 Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2);
 extern template double InterpolateODFAs<double>(const OrientationsRec&, double, double, double);
+
+// The stored values and angles of one grid cell (for points that share a cell, such
+// as the nodes of one piece of an ODF fibre): f[k][e] at the corner k = 00, 01, 10, 11
+// of (phi1, PHI) and the lower/upper phi2 edge e; the stored angles that the fractions
+// of the trilinear interpolation come from.
+template <class Real> struct ODFCell {
+    Real f[4][2];
+    Real a2[4][2]; // phi2 at both ends of each corner's phi2 edge
+    Real aP[2][2]; // PHI at both ends of the PHI edges at phi1 lower, upper
+    Real a1[2];    // phi1 at both ends of the phi1 edge
+    // Trilinear value at angles (degrees) inside or next to the cell.
+    Real At(Real phi1, Real PHI, Real phi2) const;
+};
+
+// The angle changes of InterpolateODF at the upper edges (an angle on the largest one
+// present, or at 360, 180) applied to (phi1, PHI, phi2) in degrees.
+template <class Real>
+void ClampToStore(const OrientationsRec& record, Real& phi1, Real& PHI, Real& phi2);
+
+// Lower grid indices of the cell that InterpolateODF uses for the clamped angles
+// (degrees).
+struct ODFCellIndex {
+    int i1, iP, i2;
+    bool operator==(const ODFCellIndex&) const = default;
+};
+template <class Real> ODFCellIndex CellOf(Real phi1, Real PHI, Real phi2);
+
+// The values and stored angles of that cell in a full store.
+template <class Real> ODFCell<Real> CellAt(const OrientationsRec& record, ODFCellIndex index);
+
+extern template struct ODFCell<double>;
+extern template void ClampToStore<double>(const OrientationsRec&, double&, double&, double&);
+extern template ODFCellIndex CellOf<double>(double, double, double);
+extern template ODFCell<double> CellAt<double>(const OrientationsRec&, ODFCellIndex);
 
 // The ODF at the orientation (phi1, PHI, phi2) in radians: 1 when the record holds no
 // ODF in use (ODFNUMP < 1, UseODF false or no full store), otherwise the interpolated

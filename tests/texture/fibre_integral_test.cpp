@@ -89,9 +89,13 @@ TEST(FibreIntegral, EqualsTheAnalyticIntegralOfASmoothODF) {
             FibreIntegral(r, 200, Rad(f.psi_s), Rad(f.phi_s), Rad(f.psi_c), Rad(f.phi_c));
         EXPECT_NEAR(I, analytic, bound);
         EXPECT_EQ(r.HKLODF.Integral, I);
-        // The stored integrand is the ODF met along the fibre.
-        EXPECT_EQ(r.HKLODF.ODF[1], ODFAtDiffraction(r, Rad(f.psi_s), Rad(f.phi_s), Rad(f.psi_c),
-                                                    Rad(f.phi_c), 2 * kPi / 400));
+        // The stored integrand is the ODF met along the fibre (the double kernel's
+        // lookup, to rounding).
+        for (int v = 1; v < 400; ++v) {
+            const Extended expected = ODFAtDiffraction(r, Rad(f.psi_s), Rad(f.phi_s),
+                                                       Rad(f.psi_c), Rad(f.phi_c), v * kPi / 200);
+            EXPECT_NEAR(r.HKLODF.ODF[v], expected, 1e-12L * expected) << v;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "crystallography/diffraction_orientation.hpp"
 #include "crystallography/euler_angles.hpp"
@@ -203,7 +204,7 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
     // 1e-6/MPa is 2e-5 1/GPa. Both use the same trilinear ODF of the same numbers, so
     // what is left is the integration error of either side. (Kroener variant B, code 8,
     // is left out: in copper's self-consistent aggregate C' - C' : X^-1 : dC - L is
-    // singular for some grains of these fibres, so its mean has no finite value.)
+    // singular for every grain, so its mean has no finite value; see below.)
     Extended worst = 0, worstIntensity = 0, effect = 0;
     for (const Row& row : kRows) {
         const OrientationsRec base = CopperRecord(row.h, row.k, row.l, row.psi, row.phi);
@@ -248,6 +249,57 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
                 worst, effect, worstIntensity);
 }
 
+TEST(RealTexture, KroenerVariantBHasNoFiniteMeanWhereItsTensorIsSingular) {
+    // Variant B inverts t = C' - C' : X^-1 : dC - L. A cubic crystal and its
+    // self-consistent aggregate share the bulk modulus K, so C' : I = L : I = 3K I and
+    // dC : I = 0: t : I = 0 for every grain (checked here along the fibre), t is
+    // singular and its inverse, M - t^-1 and their mean are rounding noise of order
+    // 1e16. The rows say so (NaN, a message) instead of giving such numbers; the
+    // Kroener model has a finite mean on the same fibres.
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.h << row.k << row.l << " phi " << row.phi << " psi " << row.psi);
+        OrientationsRec rec = CopperRecord(row.h, row.k, row.l, row.psi, row.phi);
+        elasticity::GrainComplianceSetup setup;
+        ASSERT_TRUE(
+            elasticity::PrepareGrainCompliance(rec, elasticity::model::KroenerVariantB, setup));
+        for (int k = 0; k < 36; ++k) {
+            const Tensor2 G =
+                core::Transpose3(elasticity::FibreOrientation(setup, 2 * kPi * k / 36));
+            const Tensor4 C = core::RotateTensor4(rec.Lr, G);
+            const Tensor4 dC = core::TensorAddScaled(C, rec.L, -1);
+            Tensor4 xInv = core::TensorAddScaled(dC, core::TensorContract(rec.L, rec.W), 1);
+            core::InvertTensor(xInv, 11);
+            Tensor4 t = core::TensorAddScaled(
+                C, core::TensorContract(C, core::TensorContract(xInv, dC)), -1);
+            t = core::TensorAddScaled(t, rec.L, -1);
+            Extended norm = 0, residual = 0;
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j) {
+                    Extended tI = 0;
+                    for (int m = 1; m <= 3; ++m) {
+                        tI += t(i, j, m, m);
+                        for (int n = 1; n <= 3; ++n)
+                            norm = std::max(norm, std::fabs(t(i, j, m, n)));
+                    }
+                    residual = std::max(residual, std::fabs(tI));
+                }
+            ASSERT_LT(residual, 1e-12L * norm) << k;
+        }
+        Tensor4 B;
+        const ComplianceResult r = InitElastConst(rec, B, elasticity::model::KroenerVariantB,
+                                                  Rad(row.psi), Rad(row.phi), 10, true);
+        EXPECT_EQ(r.status, ComplianceStatus::NoFiniteMean);
+        EXPECT_EQ(r.message, NoFiniteMeanMessage(elasticity::model::KroenerVariantB));
+        for (Extended x : B.v)
+            EXPECT_TRUE(std::isnan(x));
+        OrientationsRec kroener = CopperRecord(row.h, row.k, row.l, row.psi, row.phi);
+        EXPECT_TRUE(InitElastConst(kroener, B, elasticity::model::Kroener, Rad(row.psi),
+                                   Rad(row.phi), 10, true)
+                        .ok());
+    }
+}
+
 TEST(RealTexture, DoubleFibreKernelAgreesWithTheExtendedOneTo1e12) {
     // The double kernel (crossings, Euler angles, ODF lookup and Fourier moments in
     // double) against the long double one on the sharp copper texture: fibres over the
@@ -267,6 +319,14 @@ TEST(RealTexture, DoubleFibreKernelAgreesWithTheExtendedOneTo1e12) {
                              << h[0] << h[1] << h[2] << " psi " << a << " phi " << b);
                 const FibreODF fast(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Double);
                 const FibreODF exact(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Extended);
+                // The listing at 400 turns against the extended lookup of each turn.
+                DataVector listed(400);
+                FibreODFAtTurns(rec, Rad(a), Rad(b), psiC, phiC, 400, listed);
+                for (int v = 1; v < 400; v += 7) {
+                    const Extended expected =
+                        ODFAtDiffraction(rec, Rad(a), Rad(b), psiC, phiC, v * kPi / 200);
+                    EXPECT_NEAR(listed[v], expected, 1e-12L * (expected + 1)) << v;
+                }
                 const Extended dI = std::fabs(fast.Integral() / exact.Integral() - 1);
                 EXPECT_LT(dI, 1e-12L);
                 worstIntegral = std::max(worstIntegral, dI);
