@@ -98,7 +98,7 @@ void CuRollRow(benchmark::State& state) {
     }
     state.SetLabel(elasticity::ModelName(code));
 }
-BENCHMARK(CuRollRow)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CuRollRow)->DenseRange(1, 4)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
 
 // The ODF-weighted mean alone (no I(ODF)), to separate the two costs of a row.
 void AverageGrainComplianceOnly(benchmark::State& state) {
@@ -160,10 +160,14 @@ void CuRollWorksheet400(benchmark::State& state) {
     forms::BatchUiServices ui(out);
     auto w = std::make_unique<mainform::TMainForm>(ui, dir, std::vector<std::string>{});
     w->PageControl1.UserSelect(1);
-    ui.QueueFile({false, {std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD"}, 1});
-    for (int k = 0; k < 4; ++k)
-        ui.QueueAnswer(forms::Answer::NoToAll);
-    w->LoadBtn.UserClick();
+    const auto loadODF = [&] {
+        ui.QueueFile(
+            {false, {std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD"}, 1});
+        for (int k = 0; k < 4; ++k)
+            ui.QueueAnswer(forms::Answer::NoToAll);
+        w->LoadBtn.UserClick();
+    };
+    loadODF();
     if (w->ORTN->ODFNUMP < 1) state.SkipWithError("Cu_roll.SOD not loaded");
     (state.range(0) == 2 ? w->ReussBtn : w->KroenerBtn).UserClick();
     constexpr int Rows = 400;
@@ -176,12 +180,17 @@ void CuRollWorksheet400(benchmark::State& state) {
         w->StrainGrid.SetCells(4, r, std::to_string(9 * (r % 10)));
     }
     w->StrainGrid.SetCells(4, Rows + 1, " ");
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Every click follows a Load ODF of its own (not timed).
+        state.PauseTiming();
+        loadODF();
+        state.ResumeTiming();
         w->FijBtn.UserClick();
+    }
     state.SetLabel(w->StatusBar1.PanelText(1));
     w.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(CuRollWorksheet400)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CuRollWorksheet400)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

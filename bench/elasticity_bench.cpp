@@ -39,6 +39,20 @@ void UpdateEshelbySphere(benchmark::State& state) {
 }
 BENCHMARK(UpdateEshelbySphere)->Arg(2)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The same computed afresh every time (the aggregate stiffness moved by 1e-12 of itself
+// per iteration, so that the tensor kept from the last call does not serve): what the
+// first Calc DEC after a new aggregate or sample class costs.
+void UpdateEshelbySphereAfresh(benchmark::State& state) {
+    OrientationsRec rec = EshelbyRecord(static_cast<int>(state.range(0)), {1, 1, 1});
+    for (auto _ : state) {
+        for (Extended& x : rec.L.v)
+            x *= 1 + 1e-12L;
+        UpdateEshelby(rec);
+        benchmark::DoNotOptimize(rec.S);
+    }
+}
+BENCHMARK(UpdateEshelbySphereAfresh)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
+
 void UpdateEshelbySpheroid112(benchmark::State& state) {
     OrientationsRec rec = EshelbyRecord(0, {1, 1, 2});
     for (auto _ : state) {

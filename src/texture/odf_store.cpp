@@ -1,7 +1,9 @@
 #include "texture/odf_store.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/angle_functions.hpp"
 
@@ -68,6 +70,31 @@ bool HasODFArrays(const OrientationsRec& record) {
            record.phi2.size() >= static_cast<std::size_t>(ODFGridPoints);
 }
 
+namespace {
+
+// The grid angles of every point (degrees), built once: a store copies them instead
+// of computing them point by point on every load.
+struct GridAngleTables {
+    std::vector<Extended> phi1, phi, phi2;
+    GridAngleTables() : phi1(ODFArrayLength), phi(ODFArrayLength), phi2(ODFArrayLength) {
+        for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
+            for (int iP = 0; iP < ODFn_phiFull; ++iP)
+                for (int i2 = 0; i2 < ODFn_phi2Full; ++i2) {
+                    const int idx = GridIndex(i1, iP, i2);
+                    phi1[idx] = ODFGridStep * i1;
+                    phi[idx] = ODFGridStep * iP;
+                    phi2[idx] = ODFGridStep * i2;
+                }
+    }
+};
+
+const GridAngleTables& GridAngles() {
+    static const GridAngleTables tables;
+    return tables;
+}
+
+} // namespace
+
 void NewODFStore(OrientationsRec& record) {
     record.ODF = DataVector(ODFArrayLength);
     record.phi1 = DataVector(ODFArrayLength);
@@ -77,10 +104,10 @@ void NewODFStore(OrientationsRec& record) {
 }
 
 void SetAllGridAngles(OrientationsRec& record) {
-    for (int i1 = 0; i1 < ODFn_phi1Full; ++i1)
-        for (int iP = 0; iP < ODFn_phiFull; ++iP)
-            for (int i2 = 0; i2 < ODFn_phi2Full; ++i2)
-                SetGridAngles(record, i1, iP, i2);
+    const GridAngleTables& grid = GridAngles();
+    std::copy_n(grid.phi1.begin(), ODFGridPoints, record.phi1.begin());
+    std::copy_n(grid.phi.begin(), ODFGridPoints, record.phi.begin());
+    std::copy_n(grid.phi2.begin(), ODFGridPoints, record.phi2.begin());
 }
 
 void SetBoxGridCounts(OrientationsRec& record, Extended M1, Extended MP, Extended M2) {
