@@ -19,10 +19,10 @@
 
 #include "forms/batch_ui_services.hpp"
 #include "forms/script_runner.hpp"
-#include "kelvara/mainform.hpp"
 #include "gui/display_check.hpp"
 #include "gui/kelvara_window.hpp"
 #include "gui/picture_renderer.hpp"
+#include "kelvara/mainform.hpp"
 
 namespace fs = std::filesystem;
 using kelvara::mainform::TMainForm;

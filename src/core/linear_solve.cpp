@@ -1,7 +1,6 @@
 #include "core/linear_solve.hpp"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 namespace kelvara::core {
@@ -90,7 +89,7 @@ bool InvertMatrixGJ(Matrix6& a, int n) {
     return n <= 6 && ExchangeInvert(a, n);
 }
 
-bool GaussJordan(FloatMat& a, int n, FloatVec& b) {
+GaussJordanResult GaussJordan(FloatMat& a, int n, FloatVec& b) {
     IntVec indxc, indxr, ipiv;
     for (int i = 1; i <= n; ++i) {
         int irow = 0, icol = 0;
@@ -105,15 +104,13 @@ bool GaussJordan(FloatMat& a, int n, FloatVec& b) {
                         icol = k;
                     }
                 } else if (ipiv[k] > 1) {
-                    std::cout << "Matrix singulaer  at ipiv[k]=" << k << " !" << std::endl;
-                    return false;
+                    return {false, "Matrix singulaer  at ipiv[k]=" + std::to_string(k) + " !"};
                 }
             }
         }
         // Only NaNs leave no candidate at all; that counts as a zero pivot.
         if (irow == 0) {
-            std::cout << "Matrix singulaer  at icol=" << icol << " !" << std::endl;
-            return false;
+            return {false, "Matrix singulaer  at icol=" + std::to_string(icol) + " !"};
         }
         ++ipiv[icol];
         if (irow != icol) {
@@ -123,8 +120,7 @@ bool GaussJordan(FloatMat& a, int n, FloatVec& b) {
         indxr[i] = irow;
         indxc[i] = icol;
         if (a(icol, icol) == 0) {
-            std::cout << "Matrix singulaer  at icol=" << icol << " !" << std::endl;
-            return false;
+            return {false, "Matrix singulaer  at icol=" + std::to_string(icol) + " !"};
         }
         const Extended pivinv = 1 / a(icol, icol);
         a(icol, icol) = 1;
@@ -142,7 +138,7 @@ bool GaussJordan(FloatMat& a, int n, FloatVec& b) {
     }
     for (int l = n; l >= 1; --l)
         if (indxr[l] != indxc[l]) SwapColumns(a, indxr[l], indxc[l], n);
-    return true;
+    return {};
 }
 
 bool LUDecompose(FloatMat& a, IntVec& indx, int n) {

@@ -2,6 +2,8 @@
 // Gauss-Jordan elimination with one right-hand side, LU decomposition.
 #pragma once
 
+#include <string>
+
 #include "core/declare.hpp"
 
 namespace kelvara::core {
@@ -12,10 +14,17 @@ namespace kelvara::core {
 bool InvertMatrixGJ(FloatMat& a, int n);
 bool InvertMatrixGJ(Matrix6& a, int n); // n <= 6
 
+// Outcome of GaussJordan: Ok, or why the matrix is singular ("Matrix singulaer  at
+// icol=2 !": a zero pivot in column 2; "... at ipiv[k]=2 !": column 2 pivoted twice).
+struct GaussJordanResult {
+    bool Ok = true;
+    std::string Message;
+};
+
 // Solves a x = b (Press et al., gaussj, one right-hand side): a becomes the inverse,
-// b the solution. A singular matrix is reported by one line on the standard output;
-// a and b are then left as they are and the result is false.
-bool GaussJordan(FloatMat& a, int n, FloatVec& b);
+// b the solution. For a singular matrix a and b are left as they are and the result
+// says why; nothing is written anywhere.
+[[nodiscard]] GaussJordanResult GaussJordan(FloatMat& a, int n, FloatVec& b);
 
 // LU decomposition with row pivoting (no implicit scaling): a := L\U, indx := the
 // original row of each row. False when a pivot is exactly 0 (decomposition stopped).

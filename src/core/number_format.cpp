@@ -41,13 +41,14 @@ std::string FixedText(Extended value, int decimals) {
 std::string ExponentText(Extended value, int precision, int expDigits, bool plusSign) {
     if (value == 0) {
         std::string s = "0";
-        if (precision > 1) s += "." + std::string(precision - 1, '0');
-        return s + "E" + (plusSign ? "+" : "") + std::string(std::max(expDigits, 1), '0');
+        if (precision > 1) s.append(1, '.').append(precision - 1, '0');
+        s += plusSign ? "E+" : "E";
+        return s.append(std::max(expDigits, 1), '0');
     }
     const Digits d = SignificantDigits(value, precision);
     std::string s = value < 0 ? "-" : "";
     s += d.digits.substr(0, 1);
-    if (precision > 1) s += "." + d.digits.substr(1);
+    if (precision > 1) s.append(1, '.').append(d.digits, 1);
     std::string e = std::to_string(std::abs(d.exp10));
     if (static_cast<int>(e.size()) < expDigits) e.insert(0, expDigits - e.size(), '0');
     return s + "E" + (d.exp10 < 0 ? "-" : (plusSign ? "+" : "")) + e;
@@ -70,13 +71,13 @@ std::string FixedFormat(Extended value, int precision, int digits) {
     std::string intPart, frac;
     for (int i = 0; i <= d.exp10 || i == 0; ++i)
         intPart += (i >= 0 && i < precision && d.exp10 >= 0) ? d.digits[i] : '0';
-    if (d.exp10 < 0) intPart = "0";
+    if (d.exp10 < 0) intPart.assign(1, '0');
     for (int k = 1; k <= digits; ++k) {
         const int idx = d.exp10 + k; // digit index of decimal k
         frac += (idx >= 0 && idx < precision) ? d.digits[idx] : '0';
     }
     std::string s = (value < 0 ? "-" : "") + intPart;
-    if (digits > 0) s += "." + frac;
+    if (digits > 0) s.append(1, '.').append(frac);
     if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }
@@ -85,11 +86,12 @@ std::string GeneralFormat(Extended value, int precision) {
     if (value == 0) return "0";
     const Digits d = SignificantDigits(value, precision);
     std::string digits = d.digits;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     const std::string sign = value < 0 ? "-" : "";
     if (d.exp10 >= precision || d.exp10 < -5) {
         std::string s = sign + digits.substr(0, 1);
-        if (digits.size() > 1) s += "." + digits.substr(1);
+        if (digits.size() > 1) s.append(1, '.').append(digits, 1);
         return s + "E" + std::to_string(d.exp10);
     }
     if (d.exp10 < 0) return sign + "0." + std::string(-d.exp10 - 1, '0') + digits;
@@ -118,10 +120,13 @@ std::string FloatToStrF(Extended value, FloatFormat format, int precision, int d
     return GeneralFormat(value, precision);
 }
 
-std::string FloatToStr(Extended value) { return FloatToStrF(value, FloatFormat::General, 15, 0); }
+std::string FloatToStr(Extended value) {
+    return FloatToStrF(value, FloatFormat::General, 15, 0);
+}
 
 std::string FormatWidth(Extended value, int width, int decimals) {
-    std::string s = std::isfinite(value) ? FixedText(value, std::max(decimals, 0)) : NonFinite(value);
+    std::string s =
+        std::isfinite(value) ? FixedText(value, std::max(decimals, 0)) : NonFinite(value);
     if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
     return s;
 }

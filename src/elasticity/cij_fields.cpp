@@ -224,7 +224,7 @@ std::optional<std::string> ApplyCijExitRules(int element, int cls, CijTexts& tex
 void ApplyCijZeroTexts(int cls, CijTexts& texts) {
     const auto roles = CijFieldRoles(cls);
     for (int n = 1; n <= CijCount; ++n)
-        if (roles[n] == CijRole::Zero) texts[n] = "0";
+        if (roles[n] == CijRole::Zero) texts[n].assign(1, '0');
 }
 
 } // namespace kelvara::elasticity

@@ -31,7 +31,7 @@ bool SolveDamped(FitRecord& fit, FloatVec& da) {
         fit.covar(j, j) = fit.alpha(j, j) * (1 + fit.alamda);
         da[j] = fit.beta[j];
     }
-    return core::GaussJordan(fit.covar, fit.mfit, da);
+    return core::GaussJordan(fit.covar, fit.mfit, da).Ok;
 }
 
 void ZeroBlock(FloatMat& m, int n) {

@@ -1,7 +1,6 @@
 #include "stress/svd_fit.hpp"
 
 #include <cmath>
-#include <iostream>
 #include <memory>
 
 #include "core/svd.hpp"
@@ -98,10 +97,8 @@ bool DecomposeTall(FitMatrix& a, FitVector& w, FitMatrix& v) {
 
 } // namespace
 
-void SvdDecompose(FitMatrix& a, FitVector& w, FitMatrix& v) {
-    const bool converged =
-        a.Rows() <= FixedSvdLimit ? DecomposeFixed(a, w, v) : DecomposeTall(a, w, v);
-    if (!converged) std::cout << "No Convergence in " << 30 << " SVDCMP iterations" << std::endl;
+bool SvdDecompose(FitMatrix& a, FitVector& w, FitMatrix& v) {
+    return a.Rows() <= FixedSvdLimit ? DecomposeFixed(a, w, v) : DecomposeTall(a, w, v);
 }
 
 FitVector SvdBackSubstitute(const FitMatrix& u, const FitVector& w, const FitMatrix& v,
@@ -169,7 +166,7 @@ SvdFitResult SvdFit(const std::vector<FitPoint>& points, FitParameters& p) {
         b[i] = (pt.y - fixedPart) * t;
     }
     if (p.mfit > 0) {
-        SvdDecompose(r.u, r.w, r.v);
+        r.Converged = SvdDecompose(r.u, r.w, r.v);
         Extended wmax = 0;
         for (int j = 1; j <= p.mfit; ++j)
             if (r.w[j] > wmax) wmax = r.w[j];

@@ -36,9 +36,10 @@ private:
 using FitVector = std::vector<Extended>;
 
 // a = u diag(w) v^T for an m x n matrix a (Golub-Reinsch). On return a holds u
-// (m x n), w[1..n] the singular values (not sorted), v the n x n matrix. A singular
-// value still unconverged after 30 QR iterations is reported on the standard output.
-void SvdDecompose(FitMatrix& a, FitVector& w, FitMatrix& v);
+// (m x n), w[1..n] the singular values (not sorted), v the n x n matrix. False when a
+// singular value was still unconverged after 30 QR iterations (the 30th iteration is
+// carried out all the same).
+[[nodiscard]] bool SvdDecompose(FitMatrix& a, FitVector& w, FitMatrix& v);
 
 // x = v diag(1/w) u^T b, skipping the terms with w = 0 (minimum-norm solution).
 FitVector SvdBackSubstitute(const FitMatrix& u, const FitVector& w, const FitMatrix& v,
@@ -72,6 +73,7 @@ struct SvdFitResult {
     FitMatrix u, v;
     FitVector w;
     Extended chisq = 0;
+    bool Converged = true; // false: SvdDecompose did not converge in 30 iterations
 };
 
 // Weighted least squares for the free parameters of p over the points; the free

@@ -92,7 +92,7 @@ TEST(GaussJordan, SolvesAndInverts) {
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 b[i] += (*original)(i, j) * x[j];
-        ASSERT_TRUE(GaussJordan(*a, n, b));
+        ASSERT_TRUE(GaussJordan(*a, n, b).Ok);
         for (int i = 1; i <= n; ++i)
             EXPECT_NEAR(b[i], x[i], 1e-13L);
         EXPECT_LT(ProductDefect(*original, *a, n), 1e-13L);
@@ -101,16 +101,16 @@ TEST(GaussJordan, SolvesAndInverts) {
 
 // Hand elimination: the largest element, the later of equals, is 4 at (2, 2); row 1
 // then becomes (0, 0), and the next pivot, column 1, is exactly 0.
-TEST(GaussJordan, WritesTheSingularMatrixLine) {
+TEST(GaussJordan, SaysWhereTheMatrixIsSingular) {
     struct Case {
         const char* name;
         int n;
         Extended entries[9];
         const char* line;
     } cases[] = {
-        {"rank one 2x2", 2, {1, 2, 2, 4}, "Matrix singulaer  at icol=1 !\n"},
+        {"rank one 2x2", 2, {1, 2, 2, 4}, "Matrix singulaer  at icol=1 !"},
         // All zero: the last candidate (3, 3) is taken and is 0.
-        {"zero 3x3", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, "Matrix singulaer  at icol=3 !\n"},
+        {"zero 3x3", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, "Matrix singulaer  at icol=3 !"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,9 +121,10 @@ TEST(GaussJordan, WritesTheSingularMatrixLine) {
         FloatVec b;
         b[1] = 1;
         ::testing::internal::CaptureStdout();
-        const bool ok = GaussJordan(*a, c.n, b);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
-        EXPECT_FALSE(ok);
+        const GaussJordanResult r = GaussJordan(*a, c.n, b);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), ""); // nothing printed
+        EXPECT_EQ(r.Message, c.line);
+        EXPECT_FALSE(r.Ok);
         for (Extended e : b.v)
             EXPECT_TRUE(std::isfinite(e));
     }

@@ -17,7 +17,9 @@ TEST(InteractionModels, EachCodeHasOneRowAndItsName) {
         EXPECT_EQ(FindModel(m.code), &m);
         EXPECT_EQ(ModelName(m.code), m.name);
         // Every model with untextured DECs also has a grain compliance to average.
-        if (m.untexturedDEC) EXPECT_TRUE(m.texturedDEC);
+        if (m.untexturedDEC) {
+            EXPECT_TRUE(m.texturedDEC);
+        }
         EXPECT_EQ(HasGrainCompliance(m.code), m.texturedDEC);
     }
     for (Integer code : {-1, 5, 10, 11, 13}) {

@@ -38,7 +38,9 @@ TEST(TieToComponent, MovedConstantKeepsItsValueAndTheVectorStaysInTheClass) {
             TieToComponent(v.v.data(), n, cls);
             EXPECT_EQ(v[n], before[n] + 3.75L);
             for (int m : IndependentComponents(cls)) {
-                if (m != n) EXPECT_EQ(v[m], before[m]) << m;
+                if (m != n) {
+                    EXPECT_EQ(v[m], before[m]) << m;
+                }
             }
             FloatVec again = v;
             for (int m = 1; m <= 21; ++m)

@@ -130,7 +130,9 @@ TEST_F(AddToDatabase, TableOfCases) {
             ui.QueueAnswer(a);
         w.AddDBButton.UserClick();
 
-        if (*c.message) EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+        if (*c.message) {
+            EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+        }
         const std::string after = ReadText(dir_ / "dravelle.dat");
         EXPECT_EQ(after != shipped, c.fileChanged);
         ORTN_Array list;

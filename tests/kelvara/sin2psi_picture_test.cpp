@@ -22,7 +22,7 @@ Sin2PsiPoint Point(int row, Extended psi, Extended d, Extended sigma, Extended d
 // Two azimuths; at phi = 0 the two signs of psi split (d_calc differs for +/-psi).
 Sin2PsiPlotData SplitDataset() {
     Sin2PsiPlotData data;
-    data.label = "A";
+    data.label = std::string("A");
     data.series = {
         {0,
          {Point(1, -45, 1.27520L, 0.0001L, 1.27518L), Point(2, -20, 1.27505L, 0.0001L, 1.27506L),

@@ -42,7 +42,9 @@ TEST(SvdDecompose, FactorsWithOrthonormalColumns) {
         const FitMatrix a = RandomMatrix(c.m, c.n, c.m * 31 + c.n);
         FitMatrix u = a, v;
         FitVector w;
-        SvdDecompose(u, w, v);
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(SvdDecompose(u, w, v));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), ""); // library code prints nothing
         for (int j = 1; j <= c.n; ++j)
             EXPECT_GE(w[j], 0);
         for (int i = 1; i <= c.m; ++i)
@@ -75,8 +77,8 @@ TEST(SvdDecompose, TallPathAgreesWithDirectPath) {
             a83(i, j) = a82(i, j);
     FitMatrix u1 = a82, u2 = a83, v1, v2;
     FitVector w1, w2;
-    SvdDecompose(u1, w1, v1);
-    SvdDecompose(u2, w2, v2);
+    ASSERT_TRUE(SvdDecompose(u1, w1, v1));
+    ASSERT_TRUE(SvdDecompose(u2, w2, v2));
     std::vector<Extended> s1(w1.begin() + 1, w1.end()), s2(w2.begin() + 1, w2.end());
     std::sort(s1.begin(), s1.end());
     std::sort(s2.begin(), s2.end());
