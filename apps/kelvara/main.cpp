@@ -57,9 +57,11 @@ int RunBatch(const std::string& scriptPath, const fs::path& programDir,
     // Plots are rendered by Qt, on its offscreen platform when there is no display.
     kelvara::gui::QtPictureRenderer pictures;
     ui.SetPictureRenderer(&pictures);
+    int linesRun = 0;
     for (;;) {
         TMainForm form(ui, programDir, arguments);
         kelvara::forms::ScriptRunner runner(form, ui, std::cout, std::cerr);
+        runner.ContinueAfterLine(linesRun);
         runner.AddCommand("restart", [](kelvara::forms::ScriptLine& line) {
             line.ExpectEnd();
             throw RestartRequest{};
@@ -67,6 +69,7 @@ int RunBatch(const std::string& scriptPath, const fs::path& programDir,
         try {
             return runner.Run(*script);
         } catch (const RestartRequest&) {
+            linesRun = runner.LineNumber();
             form.UserClose(); // writes kelvara.ini as closing the window does
         }
     }

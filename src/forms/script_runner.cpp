@@ -99,7 +99,8 @@ void ScriptRunner::Execute(const std::string& word, ScriptLine& line) {
 
 int ScriptRunner::Run(std::istream& script) {
     core::LineReader lines(script);
-    int number = 0;
+    int& number = lineNumber_;
+    number = firstLine_;
     while (!lines.AtEnd()) {
         const std::string text = lines.ReadLine();
         ++number;

@@ -39,7 +39,11 @@
 // Exit status: 0 at the end of the script, 1 for a failed expect, 2 for an error
 // in the script (unknown command or control, an action on a hidden or disabled
 // control, an answer that does not fit the box), each with the line number.
-// A window adds its own commands with AddCommand.
+// A window adds its own commands with AddCommand. Kelvara's batch mode adds
+//   restart                   the window closes (writing kelvara.ini) and the program
+//                             starts again with the same command line; the script
+//                             goes on with its next line, and line numbers keep
+//                             counting the whole script.
 #pragma once
 
 #include <functional>
@@ -104,6 +108,11 @@ public:
 
     // Runs every line and returns the exit status.
     int Run(std::istream& script);
+    // The number of the last line Run read. A runner that goes on with a script
+    // another one started (after `restart`) counts on from that one's number, so that
+    // its messages number the lines of the whole script.
+    int LineNumber() const { return lineNumber_; }
+    void ContinueAfterLine(int number) { firstLine_ = number; }
     // Runs the script file PATH ("-": standard input); status 2 when it cannot be read.
     int RunFile(const std::string& path);
 
@@ -125,6 +134,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Command> commands_;
+    int firstLine_ = 0;  // Run counts lines from firstLine_ + 1
+    int lineNumber_ = 0; // the last line read
 };
 
 // Blanks (space, TAB, CR, LF) at both ends removed.

@@ -36,6 +36,23 @@ TEST_F(ScriptRunnerTest, TypingLeavingAndKeysRaiseTheUsersEvents) {
                                "Edit.keypress 13", "Edit.keydown 1 ctrl", "Edit.keypress 10"}));
 }
 
+// Kelvara's `restart` ends one runner (an exception out of Run) and a new one reads
+// on from the same stream, as the program's batch mode does: an error after the
+// restart names its line of the whole script, not of the part after it.
+TEST_F(ScriptRunnerTest, LineNumbersCountTheWholeScriptAcrossARestart) {
+    struct Restart {};
+    std::istringstream script("# two parts\nset Edit 1\nrestart\n\nset Edit 2\nnonsense\n");
+    runner.AddCommand("restart", [](ScriptLine&) { throw Restart{}; });
+    EXPECT_THROW(runner.Run(script), Restart);
+    EXPECT_EQ(runner.LineNumber(), 3);
+    TestForm again{ui};
+    ScriptRunner next{again, ui, out, err};
+    next.ContinueAfterLine(runner.LineNumber());
+    EXPECT_EQ(next.Run(script), 2);
+    EXPECT_EQ(again.Edit.Text(), "2");
+    EXPECT_EQ(err.str().substr(0, 7), "line 6:") << err.str();
+}
+
 TEST_F(ScriptRunnerTest, TextIsTheRestOfTheLineExactlyAsTyped) {
     ASSERT_EQ(Run("set Edit  two  blanks \nprint Edit\nset Edit\nprint Edit\n"), 0) << err.str();
     EXPECT_EQ(out.str(), "Edit= two  blanks \nEdit=\n");
