@@ -51,8 +51,11 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
     StressFactorFile f;
     // Each count is checked alone before any product, so that no product of counts
     // read from the file can overflow.
-    const bool countsRead =
-        HeaderCount(line(1), f.N1) & HeaderCount(line(2), f.N2) & HeaderCount(line(3), f.N3);
+    // All three are read (no short cut), so that each count is set whatever the others say.
+    const bool n1Read = HeaderCount(line(1), f.N1);
+    const bool n2Read = HeaderCount(line(2), f.N2);
+    const bool n3Read = HeaderCount(line(3), f.N3);
+    const bool countsRead = n1Read && n2Read && n3Read;
     if (!countsRead || f.N1 > MaxStressFactorRows || f.N2 > MaxStressFactorRows ||
         f.N3 > MaxStressFactorRows ||
         static_cast<long long>(f.N1) * f.N2 * f.N3 > MaxStressFactorRows) {

@@ -84,8 +84,10 @@ void Mouse(forms::ScriptLine& line, TPFMainForm& form) {
 // without levels).
 void Contours(forms::ScriptLine& line, TPFMainForm& form) {
     std::string levels;
-    while (!line.AtEnd())
-        levels += (levels.empty() ? "" : " ") + line.Word("level");
+    while (!line.AtEnd()) {
+        if (!levels.empty()) levels += ' ';
+        levels += line.Word("level");
+    }
     form.ContourEdit.UserType(levels);
     form.ContourEdit.UserKey({forms::Key::Enter});
 }

@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ui.QueueFile({false, {file.string()}, 0});
                      },
                      "odd.wts was not read"}),
-    [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadInputCase>& input) { return input.param.name; });
 
 // Vook-Witt computes nothing: the aggregate is the grid's, symmetrised in the class.
 TEST_F(CalcCij, VookWittLeavesTheAggregate) {
