@@ -144,7 +144,7 @@ TEST(PoleFigureOutput, ReflectionFieldFollowsThePopLAHeader) {
 }
 
 TEST(ODFOutput, FourColumnsLoadAgainAsTheSameStore) {
-    // The MTEX reader takes the file as written; every grid value comes back within
+    // The MTEX reader takes the file as our writer made it; every grid value comes back within
     // the rounding of its 5 decimals.
     TempFolder dir;
     const std::string file =

@@ -90,7 +90,7 @@ TEST_F(TextureOutput, GrainListNeedsANumberAndItsRandomSet) {
 }
 
 TEST_F(TextureOutput, GrainListLoadsAsTheRandomSetWeightedByTheODF) {
-    // The written list read back by the grain list reader: the random set's angles
+    // The list we wrote, read back by the grain list reader: the random set's angles
     // (to the 2 decimals written) with the ODF at each grain as its weight (to 4); the
     // grain list the user had loaded stays in the working record, and the chooser
     // gets back its usual kinds of file.
