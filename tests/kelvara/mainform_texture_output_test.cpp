@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -216,24 +217,42 @@ TEST_F(TextureOutput, SharpFiguresAreScaledToTheirFieldsAndSaySo) {
 }
 
 TEST_F(TextureOutput, UnwritableTargetsKeepTheOldFileAndNameIt) {
-    // Every writer, on a read-only folder and on a full disk.
+    // Every writer, on a read-only folder and on a full disk, each given what it needs
+    // to get as far as writing: an ODF, the random set beside the program, worksheet rows.
+    const std::string set = texture::RandomOrientationFileName(228);
+    fs::copy_file(fs::path(KELVARA_RANDOM_SETS) / set, dir_ / set);
+    const auto copper = [&] { LoadCopper(*w_); };
+    const auto grains = [&] {
+        LoadCopper(*w_);
+        w_->OrtDistBox.SetItemIndex(0);
+    };
+    const auto rows = [&] {
+        const char* row[][3] = {{"2 1 1", "0", "45"}, {"2 1 1", "90", "30"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                w_->StrainGrid.SetCells(2 + c, r + 1, row[r][c]);
+    };
+    const auto nothing = [] {};
     struct Case {
         const char* name;
         forms::Button TMainForm::*button;
-        bool needsODF;
+        std::function<void()> prepare;
+        int filter = 1; // the chooser's file type
     } cases[] = {
-        {"odf.dat", &TMainForm::WriteODFBtn, true},
-        {"pf.cpf", &TMainForm::CalcPFBtn, false},
-        {"pf.hlm", &TMainForm::Button1, false},
-        {"lamda.dat", &TMainForm::lamdaODFBtn, false},
-        {"eq.dat", &TMainForm::WriteSymEquiPosBtn, false},
+        {"odf.dat", &TMainForm::WriteODFBtn, copper},
+        {"grains.wts", &TMainForm::WtsFileBtn, grains, 0},
+        {"pf.cpf", &TMainForm::CalcPFBtn, nothing},
+        {"pf.hlm", &TMainForm::Button1, nothing},
+        {"lamda.dat", &TMainForm::lamdaODFBtn, nothing},
+        {"fij.dat", &TMainForm::FijODFBtn, rows},
+        {"eq.dat", &TMainForm::WriteSymEquiPosBtn, nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kelvara::testsupport::ExpectFailedSavesKeepTheOldFile(c.name, [&](const fs::path& target) {
-            if (c.needsODF) LoadCopper(*w_);
+            c.prepare();
             Said();
-            ui_.QueueFile({false, {target.string()}, 1});
+            ui_.QueueFile({false, {target.string()}, c.filter});
             ((*w_).*(c.button)).UserClick();
             const std::string said = Said();
             EXPECT_NE(said.find("An earlier file of that name keeps its contents"),
