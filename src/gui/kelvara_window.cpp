@@ -1,6 +1,7 @@
 #include "gui/kelvara_window.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,23 @@ template <class L> L* LayoutOf(QWidget* box) {
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     return layout;
+}
+
+// A column of boxes from the top, the free room below them.
+QVBoxLayout* TopColumn(std::initializer_list<QWidget*> boxes) {
+    auto* column = new QVBoxLayout;
+    for (QWidget* box : boxes)
+        column->addWidget(box);
+    column->addStretch(1);
+    return column;
+}
+
+// Two columns side by side, sharing the page's width as leftShare : rightShare.
+void PlaceColumns(QGridLayout* grid, QLayout* left, QLayout* right, int leftShare, int rightShare) {
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->setColumnStretch(0, leftShare);
+    grid->setColumnStretch(1, rightShare);
 }
 
 } // namespace
@@ -189,18 +207,7 @@ void KelvaraWindow::LayoutIsotropicTab() {
     results->addStretch(1);
     dv->addLayout(results);
 
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(compound);
-    leftColumn->addWidget(macro);
-    leftColumn->addStretch(1);
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(cij);
-    rightColumn->addWidget(dec);
-    rightColumn->addStretch(1);
-    grid->addLayout(leftColumn, 0, 0);
-    grid->addLayout(rightColumn, 0, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
+    PlaceColumns(grid, TopColumn({compound, macro}), TopColumn({cij, dec}), 2, 3);
 }
 
 void KelvaraWindow::LayoutStressTab() {
@@ -417,14 +424,7 @@ void KelvaraWindow::LayoutSettingsTab() {
     multiGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     mg->addWidget(multiGrid);
 
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(special);
-    rightColumn->addWidget(multi);
-    rightColumn->addStretch(1);
-    grid->addLayout(general, 0, 0);
-    grid->addLayout(rightColumn, 0, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    PlaceColumns(grid, general, TopColumn({special, multi}), 1, 1);
 }
 
 void KelvaraWindow::LayoutTextureTab() {

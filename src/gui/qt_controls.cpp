@@ -252,15 +252,26 @@ public:
     }
     void RefreshValue() override {
         auto* combo = static_cast<QComboBox*>(Object());
+        bool changed = false;
         if (items_ != model_.Items()) {
             items_ = model_.Items();
             combo->clear();
             for (const auto& item : items_)
                 combo->addItem(Q(item));
+            changed = true;
         }
-        if (combo->currentIndex() != model_.ItemIndex()) combo->setCurrentIndex(model_.ItemIndex());
-        if (model_.Editable() && combo->currentText() != Q(model_.Text()))
+        if (combo->currentIndex() != model_.ItemIndex()) {
+            combo->setCurrentIndex(model_.ItemIndex());
+            changed = true;
+        }
+        if (model_.Editable() && combo->currentText() != Q(model_.Text())) {
             combo->setEditText(Q(model_.Text()));
+            changed = true;
+        }
+        // A name the program puts in that is longer than the box shows its beginning
+        // (the line edit would scroll to its end). Text being typed is already the
+        // model's, so it keeps its cursor.
+        if (changed && model_.Editable()) combo->lineEdit()->setCursorPosition(0);
     }
 
 private:

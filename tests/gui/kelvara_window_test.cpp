@@ -54,6 +54,14 @@ void SaveScreenshot(QWidget& window, const QString& name) {
     window.grab().save(QString(KELVARA_SCREENSHOT_DIR) + "/" + name);
 }
 
+// Shows the window, 800 pixels high and `width` wide, on tab `tab` of its pages.
+void ShowOnTab(KelvaraWindow& window, int width, int tab) {
+    window.resize(width, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(tab);
+}
+
 // Puts the cells of a worksheet of tests/scenarios into the window's worksheet (the
 // cells only: the fix/free boxes and the layout box stay as they are).
 void PutScenarioWorksheet(mainform::TMainForm& form, const char* name) {
@@ -159,10 +167,7 @@ TEST_F(KelvaraWindowTest, WorksheetTradesBlocksWithTheSystemClipboard) {
     QtUiServices ui;
     mainform::TMainForm form(ui, folder_, {});
     KelvaraWindow window(form, ui);
-    window.resize(1280, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTab(window, 1280, 1));
     auto* grid = window.Binding().WidgetAs<GridWidget>("StrainGrid");
     ASSERT_NE(grid, nullptr);
     QWidget* cells = grid->viewport();
@@ -215,10 +220,7 @@ TEST_F(KelvaraWindowTest, TheStressTabShowsTheResultsOfAWorksheet) {
     QtUiServices ui;
     mainform::TMainForm form(ui, folder_, {});
     KelvaraWindow window(form, ui);
-    window.resize(1280, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTab(window, 1280, 1));
     PutScenarioWorksheet(form, "analysis_story.tsd");
     QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("FijBtn"), Qt::LeftButton);
     QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("StressBtn"), Qt::LeftButton);
@@ -237,10 +239,7 @@ TEST_F(KelvaraWindowTest, ThePlotPanelShowsTheCurrentDataset) {
     QtUiServices ui;
     mainform::TMainForm form(ui, folder_, {});
     KelvaraWindow window(form, ui);
-    window.resize(1600, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTab(window, 1600, 1));
     PutScenarioWorksheet(form, "sin2psi_splitting.tsd");
     // What loading the file sets: the DEC layout and its free shear stresses.
     form.UseFij.SetCheckedWithoutClick(false);
@@ -286,10 +285,7 @@ TEST_F(KelvaraWindowTest, TheFitOfSingleCrystalConstantsShowsItsProgress) {
     forms::BatchUiServices answers(out);
     mainform::TMainForm form(answers, folder_, {"Nelo"});
     KelvaraWindow window(form, ui);
-    window.resize(1280, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTab(window, 1280, 2));
     window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
     window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(1);
     window.Binding().WidgetAs<QAbstractButton>("ReussBtn")->click();
@@ -319,10 +315,7 @@ TEST_F(KelvaraWindowTest, APlasticitySurveyShowsItsProgressAndStops) {
     QtUiServices ui;
     mainform::TMainForm form(ui, folder_, {});
     KelvaraWindow window(form, ui);
-    window.resize(1280, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Binding().WidgetAs<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTab(window, 1280, 2));
     window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
     std::string during;
     bool stopShown = false;

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <sstream>
 
 #include "forms/batch_ui_services.hpp"
@@ -206,6 +207,28 @@ TEST_F(QtControlsTest, AMemoTypedIntoChangesTheModelsLines) {
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "b");
     EXPECT_EQ(form.Notes.Lines(), (Lines{"a", "b"}));
+}
+
+TEST_F(QtControlsTest, ANameLongerThanItsListShowsItsBeginning) {
+    // Put in as the text, and as the chosen one of new items (the list is rebuilt).
+    auto* compound = binding.WidgetAs<QComboBox>("Compound");
+    const std::string name = "alpha-Fe (ferritic steel), cold rolled 80 %, annealed";
+    const std::function<void()> putIn[] = {[&] { form.Compound.SetText(name); },
+                                           [&] {
+                                               form.Compound.SetItems({name, "nickel"});
+                                               form.Compound.SetItemIndex(0);
+                                           }};
+    for (const auto& put : putIn) {
+        form.Compound.SetText("iron");
+        binding.Refresh();
+        put();
+        binding.Refresh();
+        ASSERT_LT(
+            compound->lineEdit()->width(),
+            compound->lineEdit()->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
+        EXPECT_EQ(compound->lineEdit()->cursorPosition(), 0);
+        EXPECT_EQ(compound->currentText().toStdString(), name);
+    }
 }
 
 TEST_F(QtControlsTest, AModelParentChangeMovesTheWidget) {
