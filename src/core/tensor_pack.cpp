@@ -94,10 +94,11 @@ Tensor4 Matrix6ToTensor(const Matrix6& m, int kind) {
 }
 
 FloatVec CubicPacked(Extended c11, Extended c12, Extended c44) {
+    using namespace voigt;
     FloatVec v;
-    v[1] = v[16] = v[21] = c11;
-    v[4] = v[6] = v[18] = c12;
-    v[7] = v[12] = v[19] = c44;
+    v[C11] = v[C22] = v[C33] = c11;
+    v[C12] = v[C13] = v[C23] = c12;
+    v[C44] = v[C55] = v[C66] = c44;
     return v;
 }
 

@@ -32,16 +32,17 @@ EngineeringConstants CalcBulkConst(const FloatVec& aggregate, Integer symmetry) 
 FloatVec ReCalcMacroConst(const FloatVec& aggregate, const EngineeringConstants& e) {
     const Extended d = 1 / (1 - e.nu12 * e.nu21 - e.nu13 * e.nu31 - e.nu23 * e.nu32 -
                             2 * e.nu21 * e.nu32 * e.nu13);
+    using namespace core::voigt;
     FloatVec v = aggregate;
-    v[1] = (1 - e.nu23 * e.nu32) * e.E[0] * d;       // C11
-    v[16] = (1 - e.nu13 * e.nu31) * e.E[1] * d;      // C22
-    v[21] = (1 - e.nu12 * e.nu21) * e.E[2] * d;      // C33
-    v[4] = (e.nu31 * e.nu23 + e.nu21) * e.E[0] * d;  // C12
-    v[6] = (e.nu21 * e.nu32 + e.nu31) * e.E[0] * d;  // C13
-    v[18] = (e.nu12 * e.nu31 + e.nu32) * e.E[1] * d; // C23
-    v[7] = e.G[0];                                   // C66
-    v[12] = e.G[1];                                  // C55
-    v[19] = e.G[2];                                  // C44
+    v[C11] = (1 - e.nu23 * e.nu32) * e.E[0] * d;
+    v[C22] = (1 - e.nu13 * e.nu31) * e.E[1] * d;
+    v[C33] = (1 - e.nu12 * e.nu21) * e.E[2] * d;
+    v[C12] = (e.nu31 * e.nu23 + e.nu21) * e.E[0] * d;
+    v[C13] = (e.nu21 * e.nu32 + e.nu31) * e.E[0] * d;
+    v[C23] = (e.nu12 * e.nu31 + e.nu32) * e.E[1] * d;
+    v[C66] = e.G[0];
+    v[C55] = e.G[1];
+    v[C44] = e.G[2];
     return v;
 }
 

@@ -8,6 +8,7 @@
 #include "core/tensor_pack.hpp"
 #include "crystallography/euler_angles.hpp"
 #include "elasticity/interaction_model.hpp"
+#include "elasticity/model_compliance.hpp"
 
 namespace kelvara::elasticity {
 
@@ -34,11 +35,8 @@ bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainCompl
         crystallography::EulerMatrix(rec.SamplePolAngles.phi + Pi / 2, rec.SamplePolAngles.psi, 0);
     setup.P =
         crystallography::EulerMatrix(0, rec.CrystPolAngles.psi, Pi / 2 - rec.CrystPolAngles.phi);
-    if (code == model::Voigt || code == model::Hill) {
-        setup.voigtCompliance = rec.Lr;
-        core::IsotropicAverage(setup.voigtCompliance);
-        core::InvertTensor(setup.voigtCompliance, 0);
-    }
+    if (code == model::Voigt || code == model::Hill)
+        setup.voigtCompliance = VoigtCompliance(rec.Lr);
     if (code == model::Reuss || code == model::Hill) {
         setup.crystalCompliance = rec.Lr;
         core::InvertTensor(setup.crystalCompliance, rec.Cryst.SYS);
@@ -61,15 +59,6 @@ Tensor2 FibreOrientation(const GrainComplianceSetup& setup, Extended lambda) {
     return core::MatMul3(core::MatMul3(setup.P, turn), setup.M1);
 }
 
-namespace {
-
-Tensor4 Inverted(Tensor4 t, int code) {
-    core::InvertTensor(t, code);
-    return t;
-}
-
-} // namespace
-
 Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g) {
     const OrientationsRec& rec = *s.rec;
     // G = g^-1 = g^T (g is a rotation): crystal components to sample components.
@@ -79,12 +68,8 @@ Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g
         return s.voigtCompliance;
     case model::Reuss:
         return core::RotateTensor4(s.crystalCompliance, G);
-    case model::Hill: {
-        Tensor4 a =
-            TensorAddScaled(core::RotateTensor4(s.crystalCompliance, G), s.voigtCompliance, 1);
-        core::TensorScale(a, 0.5L);
-        return a;
-    }
+    case model::Hill:
+        return HillCompliance(s.voigtCompliance, core::RotateTensor4(s.crystalCompliance, G));
     case model::RotatedAggregate:
         return core::RotateTensor4(rec.M, G);
     default:
@@ -92,24 +77,7 @@ Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g
     }
     const Tensor4 C = core::RotateTensor4(rec.Lr, G);
     if (s.code == model::ModifiedVoigt) return C;
-    const Tensor4 dC = TensorAddScaled(C, rec.L, -1);
-    const Tensor4 xInv = Inverted(TensorAddScaled(dC, s.LW, 1), s.invSym);
-    const Tensor4 xInvdC = TensorContract(xInv, dC);
-    switch (s.code) {
-    case model::Kroener:
-        return TensorAddScaled(rec.M, TensorContract(xInvdC, rec.M), -1);
-    case model::InverseKroener:
-        return Inverted(TensorAddScaled(C, TensorContract(C, xInvdC), -1), s.invSym);
-    case model::KroenerVariantA: {
-        const Tensor4 t = Inverted(TensorContract(xInvdC, rec.M), s.invSym);
-        return Inverted(TensorAddScaled(rec.L, t, -1), s.invSym);
-    }
-    default: { // model::KroenerVariantB
-        Tensor4 t = TensorAddScaled(C, TensorContract(C, xInvdC), -1);
-        t = TensorAddScaled(t, rec.L, -1);
-        return TensorAddScaled(rec.M, Inverted(t, s.invSym), -1);
-    }
-    }
+    return SelfConsistentCompliance(s.code, C, {rec.L, rec.M, s.LW}, s.invSym);
 }
 
 void FinishFibreMean(Tensor4& mean, Integer code) {

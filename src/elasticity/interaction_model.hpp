@@ -4,11 +4,13 @@
 //
 // A new model needs:
 //   - a code in `model` and a row in InteractionModels (name, capabilities);
-//   - its grain compliance for one grain orientation in GrainComplianceIntegrand
-//     (grain_compliance.cpp): the untextured DECs, the ODF-weighted mean, the grains
-//     file and the fits all go through it;
-//   - for aggregate constants, the rule it follows (AggregateRule) or a new rule in
-//     CalcIsoMaConst and the texture-weighted aggregate;
+//   - its grain compliance formula, written once (model_compliance.hpp), and its case
+//     in GrainComplianceIntegrand (grain_compliance.cpp; the ODF-weighted mean, the
+//     grains file and the fits go through it) and, for untextured DECs, in
+//     IsotropicGrainCompliance (isotropic_dec.cpp);
+//   - for aggregate constants, the rule it follows (AggregateRule), which "Make Cij
+//     isotropic" (CalcIsoMaConst) and "Calc Cij (ODF)" (CalcMaConstBtnClick) read, or a
+//     new rule there;
 //   - a radio button in the window if users are to pick it there (FCode);
 //   - a row in the model tables of grain_compliance_test.cpp (the isotropic-crystal
 //     invariants).

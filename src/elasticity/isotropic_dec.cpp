@@ -9,19 +9,9 @@
 #include "crystallography/plane_normal.hpp"
 #include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
+#include "elasticity/model_compliance.hpp"
 
 namespace kelvara::elasticity {
-
-namespace {
-
-Tensor4 VoigtCompliance(const Tensor4& Lr) {
-    Tensor4 a = Lr;
-    core::IsotropicAverage(a);
-    core::InvertTensor(a, 0);
-    return a;
-}
-
-} // namespace
 
 void DecFromCompliance(const Tensor4& A, const Tensor1& n, Extended& s1, Extended& s2) {
     Extended hydrostatic = 0; // sum n_i n_j d_kl A_ijkl
@@ -45,24 +35,12 @@ std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Inte
         return VoigtCompliance(rec.Lr);
     case model::Reuss:
         return rec.Mr;
-    case model::Hill: {
-        Tensor4 a = core::TensorAddScaled(VoigtCompliance(rec.Lr), rec.Mr, 1);
-        core::TensorScale(a, 0.5L);
-        return a;
-    }
+    case model::Hill:
+        return HillCompliance(VoigtCompliance(rec.Lr), rec.Mr);
     case model::Kroener:
-    case model::InverseKroener: {
-        const Tensor4 dC = core::TensorAddScaled(rec.Lr, rec.L, -1);
-        Tensor4 xInv = core::TensorAddScaled(dC, core::TensorContract(rec.L, rec.W), 1);
-        core::InvertTensor(xInv, 11);
-        if (code == model::Kroener)
-            return core::TensorAddScaled(
-                rec.M, core::TensorContract(core::TensorContract(xInv, dC), rec.M), -1);
-        Tensor4 a = core::TensorAddScaled(
-            rec.Lr, core::TensorContract(rec.Lr, core::TensorContract(xInv, dC)), -1);
-        core::InvertTensor(a, 11);
-        return a;
-    }
+    case model::InverseKroener:
+        return SelfConsistentCompliance(code, rec.Lr,
+                                        {rec.L, rec.M, core::TensorContract(rec.L, rec.W)}, 11);
     default:
         return std::nullopt;
     }

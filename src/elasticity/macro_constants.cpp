@@ -78,9 +78,10 @@ MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer mode
 }
 
 IsotropicModuli AggregateModuli(const FloatVec& v) {
+    using namespace core::voigt;
     IsotropicModuli m;
-    m.K = (v[1] + 2 * v[4]) / 3;
-    m.G = v[7];
+    m.K = (v[C11] + 2 * v[C12]) / 3;
+    m.G = v[C66];
     m.E = 9 * m.K * m.G / (3 * m.K + m.G);
     m.nu = (3 * m.K - 2 * m.G) / (2 * (3 * m.K + m.G));
     return m;

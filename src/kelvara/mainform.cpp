@@ -13,6 +13,7 @@
 #include "kelvara/mainform_calcdec.hpp"
 #include "kelvara/mainform_texture_output.hpp"
 #include "kelvara/mainform_texture_tools.hpp"
+#include "kelvara/sample_symmetry_items.hpp"
 
 namespace kelvara::mainform {
 
@@ -312,38 +313,13 @@ void TMainForm::SampleSymmetryChange() {
 }
 
 Integer TMainForm::SetSSFromList() {
-    ORTN->SYMMETRY = 0;
-    const std::string& item = SampleSymmetry.Text();
-    const std::pair<const char*, Integer> tests[] = {{"ISOTROPIC", 0},
-                                                     {"TRANSVERSAL", 2},
-                                                     {"ORTHORHOMBIC", 7},
-                                                     {"MONOCLINIC", 9},
-                                                     {"TRICLINIC", 10}};
-    for (const auto& [word, symmetry] : tests)
-        if (item.find(word) != std::string::npos) ORTN->SYMMETRY = symmetry;
+    ORTN->SYMMETRY = SampleClassOfItem(SampleSymmetry.ItemIndex());
     return ORTN->SYMMETRY;
 }
 
 void TMainForm::SetListIndexfromSS() {
-    switch (ORTN->SYMMETRY) {
-    case 0:
-        SampleSymmetry.SetItemIndex(0);
-        break;
-    case 2:
-        SampleSymmetry.SetItemIndex(1);
-        break;
-    case 7:
-        SampleSymmetry.SetItemIndex(2);
-        break;
-    case 9:
-        SampleSymmetry.SetItemIndex(3);
-        break;
-    case 10:
-        SampleSymmetry.SetItemIndex(4);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<int> item = ItemOfSampleClass(ORTN->SYMMETRY))
+        SampleSymmetry.SetItemIndex(*item);
 }
 
 void TMainForm::IntegIntervalsExit() {

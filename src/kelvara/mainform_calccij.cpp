@@ -153,7 +153,6 @@ bool TMainForm::CalcCijKroener(OrientationsRec& tmp) {
 }
 
 void TMainForm::CalcMaConstBtnClick() {
-    namespace model = elasticity::model;
     const auto start = std::chrono::steady_clock::now();
     StatusBar1.SetPanelText(MessagePanel,
                             "Initializing Eshelby tensors. This will take a few seconds.");
@@ -186,20 +185,29 @@ void TMainForm::CalcMaConstBtnClick() {
     Repaint();
 
     const Integer code = FCode();
+    const elasticity::InteractionModel* row = elasticity::FindModel(code);
     bool stopped = false;
-    if (code == model::Voigt || code == model::ModifiedVoigt || code == model::Reuss) {
-        const bool reuss = code == model::Reuss;
+    switch (row != nullptr ? row->textured : elasticity::AggregateRule::None) {
+    case elasticity::AggregateRule::Voigt:
+    case elasticity::AggregateRule::Reuss: {
+        const bool reuss = row->textured == elasticity::AggregateRule::Reuss;
         Tensor4& target = ORTN->UseGrains ? tmp->L : ORTN->L;
         if (!CalcCijAverage(*tmp, reuss, target)) return;
         if (ORTN->UseGrains) CopyOrientationsScalars(*tmp, *ORTN);
-    } else if (code == model::Hill) {
+        break;
+    }
+    case elasticity::AggregateRule::Hill: {
         Tensor4 reuss, voigt;
         if (!CalcCijAverage(*tmp, true, reuss) || !CalcCijAverage(*tmp, false, voigt)) return;
         ORTN->L = Mean(reuss, voigt);
-    } else if (code == model::Kroener || code == model::InverseKroener) {
-        stopped = CalcCijKroener(*tmp);
+        break;
     }
-    // Vook-Witt computes nothing: L stays as the grid gave it.
+    case elasticity::AggregateRule::SelfConsistent:
+        stopped = CalcCijKroener(*tmp);
+        break;
+    case elasticity::AggregateRule::None: // Vook-Witt: L stays as the grid gave it
+        break;
+    }
 
     elasticity::SymmetrizeTensor(ORTN->L, ORTN->SYMMETRY);
     InitRotationGrid(core::PackCijkl(ORTN->Lr), SingleCrystalRow);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elasticity/cij_fields.hpp"
+#include "kelvara/sample_symmetry_items.hpp"
 
 namespace kelvara::mainform {
 
@@ -100,8 +101,7 @@ void TMainForm::DesignControls() {
     Place(AnElConstBox, 0, 0, 480, 650);
     Place(LoadBtn, 210, 22, 100, 28);
     SampleSymmetry.SetCaption("Sample symmetry");
-    SampleSymmetry.SetItems({"ISOTROPIC   (2)", "TRANSVERSAL ISO.  (5)", "ORTHORHOMBIC (9)",
-                             "MONOCLINIC (13)", "TRICLINIC    (21)"});
+    SampleSymmetry.SetItems(SampleSymmetryTexts());
     SampleSymmetry.SetItemIndex(0);
     Place(SampleSymmetry, 318, 24, 155, 24);
     Place(IsoTensor, 3, 60, 140, 28);

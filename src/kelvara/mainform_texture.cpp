@@ -16,31 +16,6 @@
 
 namespace kelvara::mainform {
 
-namespace {
-
-// The MTEX reader's own mapping of the sample class onto the selector: 0, 7, 8, 10 to
-// the items 0, 2, 3, 4 (the monoclinic item for the diad along Y).
-void ShowMTEXSampleSymmetry(TMainForm& w) {
-    switch (w.ORTN->SYMMETRY) {
-    case 0:
-        w.SampleSymmetry.SetItemIndex(0);
-        break;
-    case 7:
-        w.SampleSymmetry.SetItemIndex(2);
-        break;
-    case 8:
-        w.SampleSymmetry.SetItemIndex(3);
-        break;
-    case 10:
-        w.SampleSymmetry.SetItemIndex(4);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 void readwtsfile(TMainForm& form, OrientationsRec& record, Integer& status, std::string* problem) {
     status = 1;
     form.OpenDialog1.Title = "Read a popla style wts file using BUNGE angles.";
@@ -107,7 +82,6 @@ void TMainForm::LoadBtnClick() {
     if (load.kind == texture::ODFFileKind::Grains) {
         ORTN->UseGrains = true;
     } else {
-        if (load.kind == texture::ODFFileKind::MTEX) ShowMTEXSampleSymmetry(*this);
         const texture::ODFGaps gaps = texture::FindODFGaps(*ORTN);
         if (gaps.count > 0 &&
             Ui().AskYesNo(texture::ODFGapQuestion(gaps), forms::Answer::No) != forms::Answer::Yes) {

@@ -14,6 +14,7 @@
 #include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/isotropic_dec.hpp"
+#include "elasticity/model_compliance.hpp"
 #include "texture/fibre_integral.hpp"
 #include "texture/fibre_odf.hpp"
 #include "texture/odf_store.hpp"
@@ -137,9 +138,7 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
     if (code == el::model::Voigt) {
         // One common strain in every grain: the compliance of the Voigt average, the same
         // for every orientation and every direction.
-        mean = rec.Lr;
-        core::IsotropicAverage(mean);
-        core::InvertTensor(mean, 0);
+        mean = el::VoigtCompliance(rec.Lr);
         return {};
     }
     if (!el::HasGrainCompliance(code)) {

@@ -1,6 +1,7 @@
 #include "texture/mtex_odf_reader.hpp"
 
 #include "core/io_ops.hpp"
+#include "core/symmetry_class.hpp"
 #include "core/text_lines.hpp"
 #include "texture/file_numbers.hpp"
 #include "texture/odf_expansion.hpp"
@@ -47,14 +48,17 @@ std::string QuotedLine(const std::string& line) {
     return line.substr(0, QuotedLineLength) + "...";
 }
 
-// Sample class of a file that covers phi1 0..A1 and PHI 0..AP.
+// Sample class of a file that covers phi1 0..A1 and PHI 0..AP. A box of phi1 0..180
+// is the region of a diad along the sample Z (it takes phi1 to phi1 + 180), as for a
+// popLA file; a diad along Y keeps phi1 0..360 and is no box of this reader.
 void SetSampleSymmetry(OrientationsRec& record, Extended A1, Extended AP) {
+    namespace symmetry = core::symmetry;
     if (A1 <= 90 && AP <= 90)
-        record.SYMMETRY = 7;
+        record.SYMMETRY = symmetry::Orthorhombic;
     else if (A1 <= 180 && AP <= 90)
-        record.SYMMETRY = 8;
+        record.SYMMETRY = symmetry::MonoclinicDiadZ;
     else if (A1 <= 360 && AP <= 90)
-        record.SYMMETRY = 10;
+        record.SYMMETRY = symmetry::Triclinic;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/io_ops.hpp"
+#include "core/symmetry_class.hpp"
 #include "core/text_lines.hpp"
 #include "texture/file_numbers.hpp"
 #include "texture/grid_symmetry.hpp"
@@ -128,9 +129,10 @@ struct SectionReader {
 // Sample class from the phi1 reached by the last section: a box that ends near 90
 // needs orthorhombic sample symmetry, near 180 a diad along Z, 360 none.
 void SetSampleSymmetry(OrientationsRec& record, Extended lastPhi1) {
-    if (lastPhi1 >= 80 && lastPhi1 < 95) record.SYMMETRY = 7;
-    if (lastPhi1 >= 175 && lastPhi1 < 185) record.SYMMETRY = 9;
-    if (lastPhi1 >= 180) record.SYMMETRY = 10;
+    namespace symmetry = core::symmetry;
+    if (lastPhi1 >= 80 && lastPhi1 < 95) record.SYMMETRY = symmetry::Orthorhombic;
+    if (lastPhi1 >= 175 && lastPhi1 < 185) record.SYMMETRY = symmetry::MonoclinicDiadZ;
+    if (lastPhi1 >= 180) record.SYMMETRY = symmetry::Triclinic;
 }
 
 void CopyGridPoint(OrientationsRec& record, int toI1, int fromI1, int iP, int i2) {

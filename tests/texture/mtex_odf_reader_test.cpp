@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,8 +153,8 @@ TEST(LoadODFMTEX, SampleSymmetryFromTheBoxTheFileCovers) {
     TempFolder folder;
     struct Case {
         int A1, AP;
-        Integer symmetry; // A1, AP <= 90: 7; A1 <= 180: 8; A1 <= 360: 10
-    } cases[] = {{90, 90, 7}, {180, 90, 8}, {270, 90, 10}, {180, 120, 3}};
+        Integer symmetry; // A1, AP <= 90: 7; A1 <= 180: 9 (diad along Z); A1 <= 360: 10
+    } cases[] = {{90, 90, 7}, {180, 90, 9}, {270, 90, 10}, {180, 120, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.A1 << " " << c.AP);
         const std::string file =
@@ -162,6 +166,43 @@ TEST(LoadODFMTEX, SampleSymmetryFromTheBoxTheFileCovers) {
         ASSERT_TRUE(LoadODFMTEX(file, r, ExpandModeRules, q.Callback()).Succeeded());
         EXPECT_EQ(r.SYMMETRY, c.symmetry);
     }
+}
+
+// A box of phi1 0..180 is the region of a diad along the sample Z (phi1 -> phi1 + 180).
+// For a hexagonal crystal only that diad reaches the box from every orientation: read
+// as a diad along Y, nearly half of Euler space had no equivalent and stayed a gap.
+// HexOrthoODF has the diad along Z, so the expansion must give it back everywhere.
+TEST(LoadODFMTEX, HalfTurnBoxOfAHexagonalCrystalExpandsToTheWholeGrid) {
+    TempFolder folder;
+    std::ostringstream text;
+    text << "% phi1 Phi phi2 value\n" << std::setprecision(21);
+    for (int phi1 = 0; phi1 <= 180; phi1 += 5)
+        for (int PHI = 0; PHI <= 90; PHI += 5)
+            for (int phi2 = 0; phi2 <= 60; phi2 += 5)
+                text << phi1 << ' ' << PHI << ' ' << phi2 << ' ' << HexOrthoODF(phi1, PHI, phi2)
+                     << '\n';
+    Questions q;
+    OrientationsRec r;
+    r.Cryst.SYS = 2;
+    ASSERT_TRUE(
+        LoadODFMTEX(folder.Write("hex180.txt", text.str()), r, ExpandModeOperators, q.Callback())
+            .Succeeded());
+    EXPECT_EQ(r.SYMMETRY, 9);
+    long gaps = 0;
+    Extended worst = 0;
+    for (int phi1 = 0; phi1 < 360; phi1 += 5)
+        for (int PHI = 0; PHI <= 180; PHI += 5)
+            for (int phi2 = 0; phi2 < 360; phi2 += 5) {
+                const Extended v = Stored(r, phi1, PHI, phi2);
+                if (v == -1) {
+                    ++gaps;
+                    continue;
+                }
+                worst = std::max(worst, std::fabs(v - HexOrthoODF(phi1, PHI, phi2)));
+            }
+    EXPECT_EQ(gaps, 0);
+    // The file's 21 digits and the rounding of f at two equivalent points.
+    EXPECT_LT(worst, 1e-15L);
 }
 
 // MTEX export of a cubic ODF, triclinic sample: phi1 0..355, Phi 0..90, phi2 0..85.
