@@ -72,7 +72,8 @@ void FillStressResultGrid(forms::TextGrid& table,
         cells.push_back(std::to_string(n));
         cells.push_back(std::to_string(p));
         cells.push_back(
-            n > p ? core::FloatToStrF(d.fit.chisq / (n - p), core::FloatFormat::Fixed, 7, 3)
+            // As chisq: a fit of d without weights gives values far below 0.001.
+            n > p ? core::FloatToStrF(d.fit.chisq / (n - p), core::FloatFormat::Exponent, 3, 2)
                   : "n/a");
         for (std::size_t c = 0; c < cells.size(); ++c)
             table.SetCells(static_cast<int>(c), r, cells[c]);

@@ -62,9 +62,11 @@ TEST_F(Results, TableCopyAndCSVOfCalcStress) {
         EXPECT_EQ(t.Cells(16, k), g.Cells(chisqCol, k));
         EXPECT_EQ(t.Cells(18, k), "4");
         const Extended n = Number(t, 17, k);
-        EXPECT_NEAR(Number(t, 19, k), Number(g, chisqCol, k) / (n - 4),
-                    // chisq shown with 3 significant digits, the ratio with 3 decimals
-                    5e-4 + 5e-3 * Number(g, chisqCol, k) / (n - 4));
+        // Both shown with 3 significant digits (a relative rounding of 5e-3 each), so
+        // that the ratio of a fit without weights (chisq of order 1e-9) is not 0.000.
+        const Extended ratio = Number(g, chisqCol, k) / (n - 4);
+        EXPECT_GT(Number(t, 19, k), 0);
+        EXPECT_NEAR(Number(t, 19, k), ratio, 1e-2 * ratio);
     }
     EXPECT_EQ(Number(t, 17, 1), n1);
 
