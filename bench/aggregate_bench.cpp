@@ -55,7 +55,7 @@ OrientationsRec CopperRecord(int intervals) {
     v[7] = v[12] = v[19] = 75.4L;
     r.Lr = core::ExpandCijkl(v);
     r.Mr = r.Lr;
-    core::InvertTensor(r.Mr, 1);
+    core::InvertOrPseudoInvert(r.Mr, 1);
     r.Cryst.SYS = 1;
     r.SYMMETRY = Orthorhombic;
     r.IIntervls = intervals;
@@ -63,7 +63,7 @@ OrientationsRec CopperRecord(int intervals) {
     r.AxisLength = {1, 1, 1};
     r.L = elasticity::IsotropicStiffness(130, 0.34L);
     r.M = r.L;
-    core::InvertTensor(r.M, Orthorhombic);
+    core::InvertOrPseudoInvert(r.M, Orthorhombic);
     elasticity::UpdateEshelby(r);
     FillTestODF(r);
     return r;

@@ -75,7 +75,7 @@ BENCHMARK(BM_RotateTensor4EightfoldSum);
 void BM_TensorContract(benchmark::State& state) {
     const Tensor4 a = SampleStiffness();
     Tensor4 b = a;
-    InvertTensor(b, 11);
+    InvertOrPseudoInvert(b, 11);
     for (auto _ : state)
         benchmark::DoNotOptimize(TensorContract(a, b));
 }
@@ -92,12 +92,12 @@ template <class Invert> void InvertCopies(benchmark::State& state, Invert invert
 }
 
 void BM_InvertTensorCubicFormula(benchmark::State& state) {
-    InvertCopies(state, [](Tensor4& t) { InvertTensor(t, 1); });
+    InvertCopies(state, [](Tensor4& t) { benchmark::DoNotOptimize(InvertTensor(t, 1)); });
 }
 BENCHMARK(BM_InvertTensorCubicFormula);
 
 void BM_InvertTensorGeneral(benchmark::State& state) {
-    InvertCopies(state, [](Tensor4& t) { InvertTensor(t, 11); });
+    InvertCopies(state, [](Tensor4& t) { benchmark::DoNotOptimize(InvertTensor(t, 11)); });
 }
 BENCHMARK(BM_InvertTensorGeneral);
 

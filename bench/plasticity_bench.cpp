@@ -26,9 +26,9 @@ OrientationsRec IronAggregate() {
     o.Lr = o.L = core::ExpandCijkl(a);
     core::IsotropicAverage(o.L);
     o.M = o.L;
-    core::InvertTensor(o.M, 11);
+    core::InvertOrPseudoInvert(o.M, 11);
     o.W = elasticity::SphereEshelby(o.L);
-    core::InvertTensor(o.W, 11);
+    core::InvertOrPseudoInvert(o.W, 11);
     return o;
 }
 

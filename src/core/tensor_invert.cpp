@@ -107,6 +107,10 @@ InversionResult InvertTensor(Tensor4& t, int code) {
     return InversionResult::Inverted;
 }
 
+void InvertOrPseudoInvert(Tensor4& t, int code) {
+    static_cast<void>(InvertTensor(t, code));
+}
+
 void PseudoInvertTensor(Tensor4& t) {
     // Equation (j,k,m,b) and unknown u(m,b,v,w) meet only where the equation's (m,b) is
     // the unknown's: the 81x81 system is nine copies of the 9x9 matrix T_(jk)(vw), one

@@ -9,7 +9,7 @@ namespace kelvara::elasticity {
 EngineeringConstants CalcBulkConst(const FloatVec& aggregate, Integer symmetry) {
     const Tensor4 c = core::ExpandCijkl(aggregate);
     Tensor4 s = c;
-    core::InvertTensor(s, symmetry);
+    core::InvertOrPseudoInvert(s, symmetry);
     EngineeringConstants e;
     // Strain under a unit uniaxial stress along axis i.
     std::array<Tensor2, 3> strain;

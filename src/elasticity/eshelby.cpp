@@ -78,7 +78,7 @@ EshelbyMemo& Memo() {
 
 Extended EshelbyAbsoluteFloor(const Tensor4& L) {
     Tensor4 compliance = L;
-    core::InvertTensor(compliance, 10);
+    core::InvertOrPseudoInvert(compliance, core::inversion::Triclinic);
     const Tensor4 p = core::TensorContract(SphereEshelby(L), compliance);
     Extended scale = 0;
     for (const Extended x : p.v)
@@ -127,7 +127,7 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
         // The closed form leaves no polarization tensor; P := S : L^-1 keeps S = P : L,
         // which the weighted-grain self-consistent residual relies on.
         Tensor4 compliance = L;
-        core::InvertTensor(compliance, 10);
+        core::InvertOrPseudoInvert(compliance, core::inversion::Triclinic);
         P = core::TensorContract(S, compliance);
         return;
     }
@@ -156,17 +156,19 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
 }
 
 void UpdateEshelby(OrientationsRec& rec) {
-    const int cls = IsNonSpherical(rec.AxisLength) ? 7 : rec.SYMMETRY;
+    const int cls = IsNonSpherical(rec.AxisLength) ? core::symmetry::Orthorhombic : rec.SYMMETRY;
     CalcEshelbyTensor(rec.S, rec.L, rec.P, cls, rec.IntegralMode, EshelbyMaxSteps, rec.AxisLength);
     rec.W = rec.S;
     rec.M = rec.L;
     rec.Mr = rec.Lr;
     // The Eshelby tensor has no major symmetry (S1133 != S3311). The closed formula
     // of class 2 writes a major-symmetric inverse and would give a wrong W; the 6x6
-    // inversion (code 10) serves that class. Every other class is inverted by its code.
-    core::InvertTensor(rec.W, cls == 2 ? 10 : cls);
-    core::InvertTensor(rec.M, rec.SYMMETRY);
-    core::InvertTensor(rec.Mr, rec.Cryst.SYS);
+    // inversion serves that class. Every other class is inverted by its code. A
+    // singular L or Lr is reported where the window reads it (CalcInit, ORTNInit).
+    core::InvertOrPseudoInvert(rec.W,
+                               cls == core::symmetry::Hexagonal ? core::inversion::Triclinic : cls);
+    core::InvertOrPseudoInvert(rec.M, rec.SYMMETRY);
+    core::InvertOrPseudoInvert(rec.Mr, rec.Cryst.SYS);
     rec.Q = core::TensorContract(rec.L, core::TensorAddScaled(core::IdentityTensor4, rec.S, -1));
 }
 

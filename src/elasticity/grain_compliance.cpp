@@ -39,7 +39,7 @@ bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainCompl
         setup.voigtCompliance = VoigtCompliance(rec.Lr);
     if (code == model::Reuss || code == model::Hill) {
         setup.crystalCompliance = rec.Lr;
-        core::InvertTensor(setup.crystalCompliance, rec.Cryst.SYS);
+        core::InvertOrPseudoInvert(setup.crystalCompliance, rec.Cryst.SYS);
     }
     if (code == model::Kroener || code == model::InverseKroener || code == model::KroenerVariantA ||
         code == model::KroenerVariantB)
@@ -81,7 +81,7 @@ Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g
 }
 
 void FinishFibreMean(Tensor4& mean, Integer code) {
-    if (code == model::ModifiedVoigt) core::InvertTensor(mean, 11);
+    if (code == model::ModifiedVoigt) core::InvertOrPseudoInvert(mean, core::inversion::General);
 }
 
 bool GrainCompliance(const OrientationsRec& rec, FloatVec& v, Integer code, Extended lambda) {

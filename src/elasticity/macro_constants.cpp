@@ -23,9 +23,9 @@ void KroenerResidual(const OrientationsRec& rec, const FloatVec& x, FloatVec& F)
     const Tensor4 L = core::ExpandCijkl(x);
     Tensor4 X = core::TensorAddScaled(
         core::TensorAddScaled(rec.Lr, core::TensorContract(L, rec.W), 1), L, -1);
-    core::InvertTensor(X, 10);
+    core::InvertOrPseudoInvert(X, core::inversion::Triclinic);
     core::IsotropicAverage(X);
-    core::InvertTensor(X, 0);
+    core::InvertOrPseudoInvert(X, core::inversion::Isotropic);
     F = core::PackCijkl(core::TensorAddScaled(L, core::TensorContract(X, rec.S), -1));
 }
 
@@ -62,11 +62,13 @@ MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer mode
     const AggregateRule rule = row != nullptr ? row->isotropic : AggregateRule::SelfConsistent;
     if (rule == AggregateRule::Reuss) {
         Tensor4 t = ortn.Lr;
-        core::InvertTensor(t, ortn.Cryst.SYS);
+        MacroConstResult result;
+        result.singularCrystal =
+            core::InvertTensor(t, ortn.Cryst.SYS) == core::InversionResult::PseudoInverted;
         core::IsotropicAverage(t);
-        core::InvertTensor(t, 0);
+        core::InvertOrPseudoInvert(t, core::inversion::Isotropic);
         v = core::PackCijkl(t);
-        return {};
+        return result;
     }
     if (rule == AggregateRule::Voigt) {
         Tensor4 t = ortn.Lr;

@@ -16,9 +16,10 @@ inline constexpr Extended KroenerPassThreshold = 1.0e-7L;
 inline constexpr int KroenerMaxPasses = 10;
 
 struct MacroConstResult {
-    int passes = 0;        // self-consistent passes run (0 for the Voigt and Reuss averages)
-    Extended change = 0;   // |dC1111| + |dC1122| of the last pass, GPa
-    bool converged = true; // false when the passes ended at KroenerMaxPasses unconverged
+    int passes = 0;               // self-consistent passes run (0 for the Voigt and Reuss averages)
+    Extended change = 0;          // |dC1111| + |dC1122| of the last pass, GPa
+    bool converged = true;        // false when the passes ended at KroenerMaxPasses unconverged
+    bool singularCrystal = false; // Reuss: the single-crystal stiffness was pseudo-inverted
 };
 
 // Replaces the single-crystal constants v (packed, GPa) by the aggregate constants of

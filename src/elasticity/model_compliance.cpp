@@ -12,7 +12,7 @@ using core::TensorContract;
 namespace {
 
 Tensor4 Inverted(Tensor4 t, int code) {
-    core::InvertTensor(t, code);
+    core::InvertOrPseudoInvert(t, code);
     return t;
 }
 
@@ -21,7 +21,7 @@ Tensor4 Inverted(Tensor4 t, int code) {
 Tensor4 VoigtCompliance(const Tensor4& Lr) {
     Tensor4 a = Lr;
     core::IsotropicAverage(a);
-    return Inverted(a, 0);
+    return Inverted(a, core::inversion::Isotropic);
 }
 
 Tensor4 HillCompliance(const Tensor4& voigt, const Tensor4& reuss) {

@@ -83,7 +83,7 @@ std::string FitResultBlock(const FitRecord& fit, const OrientationsRec& rec, int
     Values(out, core::PackCijkl(rec.L));
     Uncertainties(out, fit, 21, "   0.0 ", covarianceValid);
     Tensor4 S = rec.L;
-    static_cast<void>(core::InvertTensor(S, rec.SYMMETRY));
+    core::InvertOrPseudoInvert(S, rec.SYMMETRY);
     out += "En = " + core::FormatWidth(1 / S(3, 3, 3, 3), 5, 1) +
            "   Ep = " + core::FormatWidth(1 / S(1, 1, 1, 1), 5, 1) + "\n";
     out += "nu1 = " + core::FormatWidth(-S(1, 1, 2, 2) / S(3, 3, 3, 3), 6, 4) +

@@ -130,12 +130,12 @@ void SetDefaultMaterial(OrientationsRec& record) {
     record.nu = 0.295L;
     record.K = 173;
     record.M = record.L;
-    core::InvertTensor(record.M, record.SYMMETRY);
+    core::InvertOrPseudoInvert(record.M, record.SYMMETRY);
     record.AxisLength = {1, 1, 1};
     // Eshelby tensor of a sphere in an isotropic matrix of Poisson ratio nu
     // (Eshelby 1957; Mura 1987, eq. 11.21), held inverted in W.
     record.W = elasticity::SphereEshelbyOfPoisson(record.nu);
-    core::InvertTensor(record.W, record.SYMMETRY);
+    core::InvertOrPseudoInvert(record.W, record.SYMMETRY);
 }
 
 void FreeMaterialList(ORTN_Array& MaterialList) {

@@ -113,7 +113,7 @@ bool TMainForm::CalcCijAverage(OrientationsRec& grains, bool reuss, Tensor4& res
     result = mean;
     if (reuss) {
         ORTN->M = mean;
-        core::InvertTensor(result, ORTN->SYMMETRY);
+        core::InvertOrPseudoInvert(result, ORTN->SYMMETRY);
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include "elasticity/grain_compliance.hpp"
 #include "files/worksheet_columns.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/singular_stiffness.hpp"
 #include "texture/average_grain_compliance.hpp"
 #include "texture/fibre_odf.hpp"
 #include "texture/odf_mrd.hpp"
@@ -111,9 +112,9 @@ void TMainForm::CalcInit() {
         o.L = core::ExpandCijkl(a);
     }
     o.M = o.L;
-    core::InvertTensor(o.M, o.SYMMETRY);
+    InvertUserStiffness(Ui(), o.M, o.SYMMETRY, AggregateConstants);
     o.Mr = o.Lr;
-    core::InvertTensor(o.Mr, o.Cryst.SYS);
+    InvertUserStiffness(Ui(), o.Mr, o.Cryst.SYS, SingleCrystalConstants);
 
     o.AlwaysUpdateEshelby = false;
     // An axis that is zero or negative has no Eshelby tensor: the sphere stands in.

@@ -2,6 +2,7 @@
 // the aggregate constants of an untextured polycrystal ("Calculate Macro -
 // Constants") and the DECs of one reflection ("Calc DEC").
 #include "kelvara/mainform.hpp"
+#include "kelvara/singular_stiffness.hpp"
 
 #include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
@@ -177,7 +178,8 @@ Integer TMainForm::FCode() {
 }
 
 void TMainForm::CalcIsoMaConst(FloatVec& v) {
-    elasticity::CalcIsoMaConst(*ORTN, v, FCode());
+    if (elasticity::CalcIsoMaConst(*ORTN, v, FCode()).singularCrystal)
+        Ui().Inform(SingularStiffnessMessage(SingleCrystalConstants));
 }
 
 void TMainForm::CalcMaConstButtonClick() {
@@ -218,7 +220,7 @@ bool TMainForm::ORTNInit() {
         return false;
     }
     o.Mr = o.Lr;
-    core::InvertTensor(o.Mr, o.Cryst.SYS);
+    InvertUserStiffness(Ui(), o.Mr, o.Cryst.SYS, SingleCrystalConstants);
     crystallography::HKLAxisAngles(o.Cryst, o.hkl(1), o.hkl(2), o.hkl(3), o.SamplePolAngles.phi,
                                    o.SamplePolAngles.psi);
     crystallography::PlaneNormalAngles(o.Cryst, o.hkl(1), o.hkl(2), o.hkl(3), o.CrystPolAngles.phi,
@@ -230,7 +232,7 @@ bool TMainForm::ORTNInit() {
     ReadNumberField(Ui(), BulkEdit, "Not a valid input for K!");
     o.L = elasticity::IsotropicStiffness(o.E, o.nu);
     o.M = o.L;
-    core::InvertTensor(o.M, o.SYMMETRY);
+    InvertUserStiffness(Ui(), o.M, o.SYMMETRY, "aggregate constants of E and nu");
     // Grain shape: no message for a word that is not a number.
     Extended axes[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
@@ -242,7 +244,7 @@ bool TMainForm::ORTNInit() {
         // Sphere in the isotropic aggregate of Poisson ratio nu (Eshelby 1957).
         o.S = elasticity::SphereEshelbyOfPoisson(o.nu);
         o.W = o.S;
-        core::InvertTensor(o.W, 0);
+        core::InvertOrPseudoInvert(o.W, core::inversion::Isotropic);
     }
     o.ODFNUMP = 0;
     return true;

@@ -8,11 +8,8 @@ namespace kelvara::plasticity {
 
 namespace {
 
-// The general inversion of the 6x6 form.
-constexpr int GeneralInversion = 11;
-
 Tensor4 Inverse(Tensor4 t) {
-    core::InvertTensor(t, GeneralInversion);
+    core::InvertOrPseudoInvert(t, core::inversion::General);
     return t;
 }
 

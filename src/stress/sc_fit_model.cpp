@@ -67,7 +67,7 @@ void SCFitModel::SetConstants(const FloatVec& p) {
         return;
     }
     rec_.Mr = rec_.Lr;
-    static_cast<void>(core::InvertTensor(rec_.Mr, rec_.Cryst.SYS));
+    core::InvertOrPseudoInvert(rec_.Mr, rec_.Cryst.SYS);
 }
 
 Extended SCFitModel::F11(int i, const FitRecord& fit) {

@@ -44,7 +44,7 @@ bool GrainsVoigtAverage(Tensor4& result, const OrientationsRec& record) {
 bool GrainsReussAverage(Tensor4& result, const OrientationsRec& record) {
     Tensor4 mean;
     if (!WeightedGrainMean(record.Mr, record.GOrient, mean)) return false;
-    core::InvertTensor(mean, record.SYMMETRY);
+    core::InvertOrPseudoInvert(mean, record.SYMMETRY);
     result = mean;
     return true;
 }

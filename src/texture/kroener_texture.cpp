@@ -57,7 +57,7 @@ ResidualTerms TermsFor(OrientationsRec& record, bool grains, int code) {
     if (grains) {
         elasticity::UpdateEshelby(record);
         Tensor4 pInverse = record.P;
-        core::InvertTensor(pInverse, 10);
+        core::InvertOrPseudoInvert(pInverse, core::inversion::Triclinic);
         terms.A = core::ToMandel(pInverse);
     } else {
         terms.A = core::MandelProduct(terms.L, core::ToMandel(record.W));

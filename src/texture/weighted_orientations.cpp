@@ -37,7 +37,7 @@ bool ChunkedSum(std::size_t count, std::size_t chunk, FloatVec& sum, const AddCh
 core::Mandel6 InverseOf(core::Mandel6 x) {
     if (core::MandelInvert(x)) return x;
     Tensor4 t = core::FromMandel(x);
-    core::InvertTensor(t, 10);
+    core::InvertOrPseudoInvert(t, core::inversion::Triclinic);
     return core::ToMandel(t);
 }
 

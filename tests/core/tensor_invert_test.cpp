@@ -84,7 +84,7 @@ TEST(InvertTensor, CubicClosedFormulaAgreesWithGeneralInversion) {
     EXPECT_NEAR(closed(1, 1, 2, 2), -141.0L / (96.0L * 519.0L), 1e-19L);
     EXPECT_NEAR(4 * closed(2, 3, 2, 3), 1.0L / 116.0L, 1e-19L);
     Tensor4 back = closed;
-    InvertTensor(back, 1);
+    EXPECT_EQ(InvertTensor(back, 1), InversionResult::Inverted);
     EXPECT_LT(RelativeDifference(back, c), kInverseTolerance);
     EXPECT_LT(IdentityDefect(c, closed), kInverseTolerance);
 }
@@ -107,10 +107,10 @@ TEST(InvertTensor, ClosedFormulasAgreeWithGeneralInversion) {
         SCOPED_TRACE(c.name);
         Tensor4 closed = c.tensor, general = c.tensor;
         EXPECT_EQ(InvertTensor(closed, c.code), InversionResult::Inverted);
-        InvertTensor(general, 10);
+        EXPECT_EQ(InvertTensor(general, 10), InversionResult::Inverted);
         EXPECT_LT(RelativeDifference(closed, general), kInverseTolerance);
         EXPECT_LT(IdentityDefect(c.tensor, closed), kInverseTolerance);
-        InvertTensor(closed, c.code);
+        EXPECT_EQ(InvertTensor(closed, c.code), InversionResult::Inverted);
         EXPECT_LT(RelativeDifference(closed, c.tensor), kInverseTolerance);
     }
 }
@@ -125,9 +125,9 @@ TEST(InvertTensor, GeneralCodesInvertRandomStiffnesses) {
         for (int code = 3; code <= 11; ++code) {
             SCOPED_TRACE(code);
             Tensor4 s = c;
-            InvertTensor(s, code);
+            EXPECT_EQ(InvertTensor(s, code), InversionResult::Inverted);
             EXPECT_EQ(s, reference);
-            InvertTensor(s, code);
+            EXPECT_EQ(InvertTensor(s, code), InversionResult::Inverted);
             EXPECT_LT(RelativeDifference(s, c), kInverseTolerance);
         }
     }
@@ -150,7 +150,7 @@ TEST(InvertTensor, CodesWithoutMethodAndZeroDiagonalLeaveTheTensorAlone) {
         EXPECT_EQ(InvertTensor(t, code), InversionResult::Unchanged);
         EXPECT_EQ(t, Tensor4{});
         Tensor4 u = unset;
-        InvertTensor(u, code);
+        EXPECT_EQ(InvertTensor(u, code), InversionResult::Unchanged);
         EXPECT_EQ(u, unset);
     }
 }
@@ -209,7 +209,7 @@ TEST(PseudoInvertTensor, EqualsTheInverseOfARegularTensor) {
         const Tensor4 c = rng.Stiffness();
         Tensor4 pseudo = c, exact = c;
         PseudoInvertTensor(pseudo);
-        InvertTensor(exact, 11);
+        EXPECT_EQ(InvertTensor(exact, 11), InversionResult::Inverted);
         // SVD of a 81x81 system: rounding grows with the condition number (< 1e3 here).
         EXPECT_LT(RelativeDifference(pseudo, exact), 1e-14L);
     }

@@ -247,14 +247,14 @@ TEST(GrainCompliance, KroenerVariantsAreBuiltFromTheKroenerForms) {
     rec.Cryst.SYS = 2;
     rec.L = IsotropicStiffness(116, 0.32L);
     rec.M = rec.L;
-    core::InvertTensor(rec.M, 0);
+    EXPECT_EQ(core::InvertTensor(rec.M, 0), core::InversionResult::Inverted);
     rec.W = SphereEshelby(rec.L);
-    core::InvertTensor(rec.W, 0);
+    EXPECT_EQ(core::InvertTensor(rec.W, 0), core::InversionResult::Inverted);
     rec.InvSym = 11;
     rec.SamplePolAngles = {0.4L, 1.2L};
     rec.CrystPolAngles = {2.5L, 0.8L};
     auto inverse = [](Tensor4 t) {
-        core::InvertTensor(t, 11);
+        EXPECT_EQ(core::InvertTensor(t, 11), core::InversionResult::Inverted);
         return t;
     };
     // The full tensors: a single grain's Kroener compliance need not have the major

@@ -28,7 +28,7 @@ OrientationsRec IsotropicTabRecord(const FloatVec& cij, Extended E, Extended nu,
     OrientationsRec rec;
     rec.Lr = core::ExpandCijkl(cij);
     rec.Mr = rec.Lr;
-    core::InvertTensor(rec.Mr, 1);
+    EXPECT_EQ(core::InvertTensor(rec.Mr, 1), core::InversionResult::Inverted);
     rec.Cryst.a = rec.Cryst.b = rec.Cryst.c = 2.868L;
     rec.Cryst.alpha = rec.Cryst.beta = rec.Cryst.gamma = core::Pi / 2;
     rec.Cryst.SYS = 1;
@@ -37,7 +37,7 @@ OrientationsRec IsotropicTabRecord(const FloatVec& cij, Extended E, Extended nu,
     rec.hkl = {{r.h, r.k, r.l}};
     rec.L = IsotropicStiffness(E, nu);
     rec.M = rec.L;
-    core::InvertTensor(rec.M, 0);
+    EXPECT_EQ(core::InvertTensor(rec.M, 0), core::InversionResult::Inverted);
     const Extended d = 15 * (1 - nu);
     FloatVec s;
     s[1] = s[16] = s[21] = (7 - 5 * nu) / d;
@@ -45,7 +45,7 @@ OrientationsRec IsotropicTabRecord(const FloatVec& cij, Extended E, Extended nu,
     s[7] = s[12] = s[19] = (4 - 5 * nu) / d;
     rec.S = core::ExpandCijkl(s);
     rec.W = rec.S;
-    core::InvertTensor(rec.W, 0);
+    EXPECT_EQ(core::InvertTensor(rec.W, 0), core::InversionResult::Inverted);
     rec.AxisLength = {3, 2, 1};
     rec.SamplePolAngles = {0.5L, 0.25L};
     return rec;
@@ -59,7 +59,7 @@ constexpr Reflection Reflections[] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {2, 1, 1}
 TEST(DecFromCompliance, IsotropicComplianceGivesEngineeringConstants) {
     const Extended E = 200, nu = 0.28L;
     Tensor4 s = IsotropicStiffness(E, nu);
-    core::InvertTensor(s, 0);
+    EXPECT_EQ(core::InvertTensor(s, 0), core::InversionResult::Inverted);
     Extended s1 = 0, s2 = 0;
     DecFromCompliance(s, {{0.6L, 0, 0.8L}}, s1, s2);
     EXPECT_NEAR(s1, -nu / E, 1e-18L);

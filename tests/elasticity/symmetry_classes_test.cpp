@@ -253,13 +253,13 @@ TEST(InvertTensor, InvertsTwiceForEveryClass) {
             const Tensor4 stiffness = ClassTensor(rng, c.cls);
             Tensor4 compliance = stiffness, general = stiffness;
             ASSERT_EQ(InvertTensor(compliance, c.code), InversionResult::Inverted);
-            InvertTensor(general, 11);
+            EXPECT_EQ(InvertTensor(general, 11), InversionResult::Inverted);
             EXPECT_LT(RelativeDifference(compliance, general), 1e-15L);
             Tensor4 symmetrized = compliance;
             SymmetrizeTensor(symmetrized, c.cls);
             EXPECT_LT(RelativeDifference(symmetrized, compliance), 1e-15L);
             Tensor4 back = compliance;
-            InvertTensor(back, c.code);
+            EXPECT_EQ(InvertTensor(back, c.code), InversionResult::Inverted);
             EXPECT_LT(RelativeDifference(back, stiffness), 1e-15L);
         }
     }

@@ -18,6 +18,7 @@
 #include "elasticity/symmetry_classes.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/singular_stiffness.hpp"
 #include "support/kroener_cubic.hpp"
 #include "support/temp_folder.hpp"
 #include "texture/odf_test_support.hpp"
@@ -122,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(CubicAndHexagonal, CalcCijUntextured,
                                            UntexturedCase{Iron, "Reuss"},
                                            UntexturedCase{Titanium, "Voigt"},
                                            UntexturedCase{Titanium, "Reuss"}));
+
+// Single-crystal constants without an inverse (a cubic crystal with C12 = C11, whose
+// stiffness has the factor C11 - C12 in its determinant) describe no solid: the Reuss
+// constants and the Isotropic tab's DECs go on with the pseudo-inverse and say so;
+// regular constants give no such message.
+TEST_F(CalcCij, SingularSingleCrystalConstantsAreReported) {
+    const std::string message = mainform::SingularStiffnessMessage("single-crystal constants");
+    w_->CompoundNameBox.UserSelect(Iron);
+    w_->ReussBtn.UserClick();
+    for (const char* c12 : {"141", "237"}) {
+        SCOPED_TRACE(c12);
+        const bool singular = std::string(c12) == "237";
+        // Leaving a field derives the constants that follow from it.
+        w_->C11Edit.SetText("237");
+        w_->C11EditExit();
+        w_->C12Edit.SetText(c12);
+        w_->C12EditExit();
+        w_->C44Edit.SetText("116");
+        w_->C44EditExit();
+        out_.str("");
+        w_->CalcMaConstButton.UserClick();
+        EXPECT_EQ(out_.str().find(message) != std::string::npos, singular) << out_.str();
+        out_.str("");
+        w_->CalcKELVARABtn.UserClick();
+        EXPECT_EQ(out_.str().find(message) != std::string::npos, singular) << out_.str();
+    }
+}
 
 // Hill is the element-wise mean of the Voigt and Reuss stiffnesses, with a texture too.
 TEST_F(CalcCij, HillIsTheMeanOfVoigtAndReuss) {

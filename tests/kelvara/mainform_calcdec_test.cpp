@@ -16,6 +16,7 @@
 #include "core/tensor_pack.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/singular_stiffness.hpp"
 #include "texture/average_grain_compliance.hpp"
 #include "texture/odf_test_support.hpp"
 
@@ -229,6 +230,45 @@ TEST_F(CalcDec, RowsLeaveTheirDirectionReflectionAndShapeInTheRecord) {
 // After start-up the aggregate block of the "DEC/Stress/Strain" tab must hold the
 // aggregate stiffness, not the single-crystal constants: read back by Calc DEC as the
 // matrix, crystal constants would make every self-consistent model equal Reuss.
+// Constants whose stiffness has no inverse describe no solid: the set-up of Calc DEC
+// goes on with the pseudo-inverse, as every calculation does, but says so for the block
+// that is singular. A cubic block with C12 = C11 is singular ((C11 - C12) = 0 in its
+// determinant); a block of zeros means "not given" and passes silently.
+TEST_F(CalcDec, SingularConstantsAreReportedBySetUp) {
+    const std::string crystal = mainform::SingularStiffnessMessage("single-crystal constants");
+    const std::string aggregate = mainform::SingularStiffnessMessage("aggregate constants");
+    const struct Case {
+        const char* name;
+        int row;         // block of RotationGrid: 1 single crystal, 8 aggregate
+        const char* c11; // written into C11, C22, C33
+        const char* c12; // C12, C13, C23
+        const char* c44; // C44, C55, C66
+        bool crystalMessage, aggregateMessage;
+    } cases[] = {
+        {"regular crystal", 1, "237", "141", "116", false, false},
+        {"singular crystal", 1, "237", "237", "116", true, false},
+        {"crystal without shear stiffness", 1, "237", "141", "0", true, false},
+        {"singular aggregate", 8, "210", "210", "80", false, true},
+        {"aggregate of zeros", 8, "0", "0", "0", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeIron(1);
+        TypeIron(8);
+        for (int i = 0; i < 3; ++i) {
+            w_->RotationGrid.SetCells(1 + i, c.row + i, c.c11);
+            w_->RotationGrid.SetCells(4 + i, c.row + 3 + i, c.c44);
+            for (int j = i + 1; j < 3; ++j)
+                w_->RotationGrid.SetCells(1 + j, c.row + i, c.c12);
+        }
+        out_.str("");
+        w_->CalcInit();
+        EXPECT_EQ(out_.str().find(crystal) != std::string::npos, c.crystalMessage) << out_.str();
+        EXPECT_EQ(out_.str().find(aggregate) != std::string::npos, c.aggregateMessage)
+            << out_.str();
+    }
+}
+
 TEST_F(CalcDec, FreshStartShowsTheAggregateSoKroenerDiffersFromReuss) {
     Extended crystalC11 = 0, aggregateC11 = 0;
     ASSERT_TRUE(core::TryParseNumber(w_->RotationGrid.Cells(1, 1), crystalC11));

@@ -24,7 +24,7 @@ Tensor4 Cubic(Extended c11, Extended c12, Extended c44) {
 }
 
 Tensor4 Inverse(Tensor4 t) {
-    core::InvertTensor(t, 11);
+    EXPECT_EQ(core::InvertTensor(t, 11), core::InversionResult::Inverted);
     return t;
 }
 

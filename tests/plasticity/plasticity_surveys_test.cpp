@@ -50,9 +50,9 @@ OrientationsRec IsotropicAggregate() {
     OrientationsRec o;
     o.Lr = o.L = core::ExpandCijkl(a);
     o.M = o.L;
-    core::InvertTensor(o.M, 11);
+    EXPECT_EQ(core::InvertTensor(o.M, 11), core::InversionResult::Inverted);
     o.W = elasticity::SphereEshelby(o.L);
-    core::InvertTensor(o.W, 11);
+    EXPECT_EQ(core::InvertTensor(o.W, 11), core::InversionResult::Inverted);
     return o;
 }
 

@@ -226,7 +226,7 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
             const Tensor2 F = TexturedFactors(rec, model::Reuss);
 
             Tensor4 Mr = rec.Lr;
-            core::InvertTensor(Mr, 1);
+            EXPECT_EQ(core::InvertTensor(Mr, 1), core::InversionResult::Inverted);
             const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
                                    std::cos(ps)};
             // F_ij = sum n_k n_l G_ka G_lb G_ic G_jd Mr_abcd, G = g^T: G_ka = g_ak.

@@ -33,14 +33,14 @@ OrientationsRec IronRecord(int cls, int intervals) {
     OrientationsRec r;
     r.Lr = testing::Cubic(237, 141, 116);
     r.Mr = r.Lr;
-    core::InvertTensor(r.Mr, Triclinic);
+    EXPECT_EQ(core::InvertTensor(r.Mr, Triclinic), core::InversionResult::Inverted);
     r.Cryst.SYS = 1;
     r.SYMMETRY = cls;
     r.IIntervls = intervals;
     r.AxisLength = {1, 1, 1};
     r.L = elasticity::IsotropicStiffness(210, 0.3L);
     r.M = r.L;
-    core::InvertTensor(r.M, Triclinic);
+    EXPECT_EQ(core::InvertTensor(r.M, Triclinic), core::InversionResult::Inverted);
     elasticity::UpdateEshelby(r);
     return r;
 }
@@ -70,7 +70,7 @@ TEST(OrientationAverageResidual, EqualsTheTensorSumOverTheNodes) {
                         r.Lr, crystallography::InverseEulerMatrix(phi1, PHI, phi2));
                     const Tensor4 dC = core::TensorAddScaled(rotated, r.L, -1);
                     Tensor4 xInverse = core::TensorAddScaled(dC, LW, 1);
-                    core::InvertTensor(xInverse, 10);
+                    EXPECT_EQ(core::InvertTensor(xInverse, 10), core::InversionResult::Inverted);
                     const Tensor4 y = core::TensorContract(xInverse, dC);
                     const Tensor4 t =
                         mode == AverageMode::ComplianceResidual

@@ -27,7 +27,7 @@ OrientationsRec CopperRecord(int cls, int intervals) {
     OrientationsRec r;
     r.Lr = testing::Cubic(168.4L, 121.4L, 75.4L);
     r.Mr = r.Lr;
-    core::InvertTensor(r.Mr, Triclinic);
+    EXPECT_EQ(core::InvertTensor(r.Mr, Triclinic), core::InversionResult::Inverted);
     r.SYMMETRY = cls;
     r.IIntervls = intervals;
     return r;

@@ -41,7 +41,7 @@ OrientationsRec CopperRecord() {
     OrientationsRec r;
     r.Lr = Cubic(C11, C12, C44);
     r.Mr = r.Lr;
-    core::InvertTensor(r.Mr, Triclinic);
+    EXPECT_EQ(core::InvertTensor(r.Mr, Triclinic), core::InversionResult::Inverted);
     r.SYMMETRY = Triclinic;
     return r;
 }
@@ -69,7 +69,7 @@ TEST_P(RandomSetTest, VoigtAndReussOfACubicCrystalAreTheIsotropicAverages) {
     // The Reuss stiffness is the inverse of the mean compliance; compare that mean.
     Tensor4 reuss;
     ASSERT_TRUE(GrainsReussAverage(reuss, r));
-    core::InvertTensor(reuss, Triclinic);
+    EXPECT_EQ(core::InvertTensor(reuss, Triclinic), core::InversionResult::Inverted);
     EXPECT_LT(MaxDifference(reuss, IsotropicMean(r.Mr)), SamplingBound(r.Mr, n));
 }
 

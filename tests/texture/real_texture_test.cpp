@@ -269,7 +269,7 @@ TEST(RealTexture, KroenerVariantBHasNoFiniteMeanWhereItsTensorIsSingular) {
             const Tensor4 C = core::RotateTensor4(rec.Lr, G);
             const Tensor4 dC = core::TensorAddScaled(C, rec.L, -1);
             Tensor4 xInv = core::TensorAddScaled(dC, core::TensorContract(rec.L, rec.W), 1);
-            core::InvertTensor(xInv, 11);
+            EXPECT_EQ(core::InvertTensor(xInv, 11), core::InversionResult::Inverted);
             Tensor4 t = core::TensorAddScaled(
                 C, core::TensorContract(C, core::TensorContract(xInv, dC)), -1);
             t = core::TensorAddScaled(t, rec.L, -1);
