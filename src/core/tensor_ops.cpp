@@ -173,10 +173,6 @@ void ZeroVec(FloatVec& v) {
     v.v.fill(0);
 }
 
-void ZeroMat(FloatMat& m) {
-    m.v.fill(0);
-}
-
 void FillVector(DataVector& v, int last, Extended value) {
     const int end = std::min<long>(last + 1L, static_cast<long>(v.size()));
     for (int i = 0; i < end; ++i)

@@ -55,7 +55,6 @@ void Normalize3(Tensor1& v);
 
 // Vector and matrix helpers.
 void ZeroVec(FloatVec& v);
-void ZeroMat(FloatMat& m);
 // Elements 0..last := value (elements beyond the array's size are not touched).
 void FillVector(DataVector& v, int last, Extended value);
 // Copies elements 0..min(destLast, sourceLast) (bounded by both arrays' sizes).

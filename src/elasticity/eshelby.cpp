@@ -122,7 +122,7 @@ Tensor4 SphereEshelbyOfPoisson(Extended nu) {
 
 void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*mode*/,
                        int maxSteps, const EllipsoidAxisLength& axes) {
-    if (cls == 0) {
+    if (cls == core::symmetry::Isotropic) {
         S = SphereEshelby(L);
         // The closed form leaves no polarization tensor; P := S : L^-1 keeps S = P : L,
         // which the weighted-grain self-consistent residual relies on.

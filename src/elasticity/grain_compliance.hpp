@@ -14,6 +14,7 @@
 #include "core/declare.hpp"
 #include "core/function_ref.hpp"
 #include "core/stress_factors.hpp"
+#include "core/symmetry_class.hpp"
 
 namespace kelvara::elasticity {
 
@@ -31,8 +32,8 @@ std::string TexturedModelNotAvailableMessage(Integer code);
 struct GrainComplianceSetup {
     const OrientationsRec* rec = nullptr;
     Integer code = 0;
-    Integer invSym = 11;       // inversion method of the model formulas (InvSym)
-    Tensor2 M1;                // EulerMatrix(phi_s + pi/2, psi_s, 0): q onto Z
+    Integer invSym = core::inversion::General; // inversion method of the model formulas (InvSym)
+    Tensor2 M1;                                // EulerMatrix(phi_s + pi/2, psi_s, 0): q onto Z
     Tensor2 P;                 // EulerMatrix(0, psi_c, pi/2 - phi_c): Z onto the plane normal
     Tensor4 voigtCompliance;   // (IsotropicAverage(Lr))^-1, codes 0 and 6
     Tensor4 crystalCompliance; // Lr^-1 by method Cryst.SYS, crystal frame, codes 2 and 6

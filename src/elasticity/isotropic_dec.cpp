@@ -40,7 +40,8 @@ std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Inte
     case model::Kroener:
     case model::InverseKroener:
         return SelfConsistentCompliance(code, rec.Lr,
-                                        {rec.L, rec.M, core::TensorContract(rec.L, rec.W)}, 11);
+                                        {rec.L, rec.M, core::TensorContract(rec.L, rec.W)},
+                                        core::inversion::General);
     default:
         return std::nullopt;
     }

@@ -33,7 +33,7 @@ MacroConstResult KroenerSolution(const OrientationsRec& ortn, FloatVec& v) {
     auto rec = std::make_unique<OrientationsRec>();
     CopyOrientationsScalars(ortn, *rec);
     rec->AxisLength = {1, 1, 1};
-    rec->SYMMETRY = 0;
+    rec->SYMMETRY = core::symmetry::Isotropic;
     rec->Iter = 2;
     static constexpr std::array<int, 2> components = {1, 4}; // C1111, C1122
     MacroConstResult result;

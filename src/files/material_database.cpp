@@ -124,7 +124,7 @@ void SetDefaultMaterial(OrientationsRec& record) {
     crystallography::BuildCrystalData(c);
     crystallography::PlaneNormalAngles(c, record.hkl(1), record.hkl(2), record.hkl(3),
                                        record.CrystPolAngles.phi, record.CrystPolAngles.psi);
-    record.SYMMETRY = 0;
+    record.SYMMETRY = core::symmetry::Isotropic;
     record.E = 212.6L;
     record.G = 82.2L;
     record.nu = 0.295L;

@@ -7,6 +7,7 @@
 #include "core/io_ops.hpp"
 #include "core/number_format.hpp"
 #include "core/number_parse.hpp"
+#include "core/symmetry_class.hpp"
 #include "core/tensor_pack.hpp"
 #include "crystallography/lattice_vectors.hpp"
 #include "elasticity/crystal_frame.hpp"
@@ -99,7 +100,7 @@ void TMainForm::CalcSCTensorBtnClick() {
         Ui().Inform(std::string(elasticity::DegenerateFrameMessage));
         return;
     }
-    o.SYMMETRY = 10;
+    o.SYMMETRY = core::symmetry::Triclinic;
     SetListIndexfromSS();
     InitRotationGrid(core::PackCijkl(*t), AggregateRow);
     CalcBulkConst();

@@ -93,7 +93,7 @@ void TMainForm::CalcInit() {
     InitCrystalData(o.Cryst);
     o.AxisLength = GrainShapeOf(GrainshapeEdit.Text());
     // Both codes select the general inversion of the 6x6 form.
-    o.InvSym = InvSymBox.Checked() ? 10 : 11;
+    o.InvSym = InvSymBox.Checked() ? core::inversion::Triclinic : core::inversion::General;
     SampleSymmetryChange();
 
     FloatVec a;

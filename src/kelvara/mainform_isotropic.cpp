@@ -186,7 +186,7 @@ void TMainForm::CalcMaConstButtonClick() {
     FloatVec v;
     ReadCij(v);
     ORTN->AxisLength = {1, 1, 1};
-    ORTN->SYMMETRY = 0;
+    ORTN->SYMMETRY = core::symmetry::Isotropic;
     CalcIsoMaConst(v);
     ORTN->L = core::ExpandCijkl(v);
     const elasticity::IsotropicModuli m = elasticity::AggregateModuli(v);
@@ -238,7 +238,7 @@ bool TMainForm::ORTNInit() {
     for (int i = 0; i < 3; ++i)
         core::ParseWordNumber(GrainshapeEdit.Text(), i + 1, axes[i]);
     o.AxisLength = {axes[0], axes[1], axes[2]};
-    if (o.SYMMETRY != 0) {
+    if (o.SYMMETRY != core::symmetry::Isotropic) {
         elasticity::UpdateEshelby(o);
     } else {
         // Sphere in the isotropic aggregate of Poisson ratio nu (Eshelby 1957).
@@ -259,7 +259,7 @@ void TMainForm::CalcKELVARABtnClick() {
     }
     const Extended d = crystallography::DSpacing(o.Cryst, o.hkl(1), o.hkl(2), o.hkl(3));
     dEdit.SetText(core::FloatToStrF(d, core::FloatFormat::Fixed, 8, 5));
-    o.SYMMETRY = 0;
+    o.SYMMETRY = core::symmetry::Isotropic;
     // This tab always uses the Kroener model, whatever is selected on the other tab.
     FloatVec v;
     const elasticity::DecResult result =

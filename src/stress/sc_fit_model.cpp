@@ -52,7 +52,7 @@ void SymmetrizeParameters(FloatVec& p, const OrientationsRec& rec) {
 
 SCFitModel::SCFitModel(OrientationsRec& rec, Integer code, bool textured)
     : rec_(rec), code_(code), textured_(textured) {
-    rec_.InvSym = 10;
+    rec_.InvSym = core::inversion::Triclinic;
 }
 
 void SCFitModel::SetConstants(const FloatVec& p) {

@@ -193,7 +193,7 @@ ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, 
     rec.IIntervls = intervals;
     ComplianceResult result;
     if (!useODF) {
-        rec.SYMMETRY = 0;
+        rec.SYMMETRY = core::symmetry::Isotropic;
         FloatVec v;
         const el::DecResult dec = el::CalcIsotropicDEC(rec, v, code);
         if (!dec.ok())

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/mandel_form.hpp"
+#include "core/symmetry_class.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
 #include "crystallography/euler_angles.hpp"
@@ -16,10 +17,10 @@ namespace {
 // The listed components the class does not compute take the value of their partner.
 void FillPartners(FloatVec& v, int cls) {
     using namespace core::voigt;
-    if (cls == 0) {
+    if (cls == core::symmetry::Isotropic) {
         v[C22] = v[C33] = v[C11];
         v[C13] = v[C23] = v[C12];
-    } else if (cls == 2) {
+    } else if (cls == core::symmetry::Hexagonal) {
         v[C22] = v[C11];
         v[C23] = v[C13];
         v[C44] = v[C55];
