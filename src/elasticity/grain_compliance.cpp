@@ -30,20 +30,20 @@ bool PrepareGrainCompliance(const OrientationsRec& rec, Integer code, GrainCompl
     if (!HasGrainCompliance(code)) return false;
     setup.rec = &rec;
     setup.code = code;
+    setup.formula = FormulaOf(code);
     setup.invSym = rec.InvSym;
     setup.M1 =
         crystallography::EulerMatrix(rec.SamplePolAngles.phi + Pi / 2, rec.SamplePolAngles.psi, 0);
     setup.P =
         crystallography::EulerMatrix(0, rec.CrystPolAngles.psi, Pi / 2 - rec.CrystPolAngles.phi);
-    if (code == model::Voigt || code == model::Hill)
+    const GrainFormula f = setup.formula;
+    if (f == GrainFormula::Voigt || f == GrainFormula::Hill)
         setup.voigtCompliance = VoigtCompliance(rec.Lr);
-    if (code == model::Reuss || code == model::Hill) {
+    if (f == GrainFormula::Reuss || f == GrainFormula::Hill) {
         setup.crystalCompliance = rec.Lr;
         core::InvertOrPseudoInvert(setup.crystalCompliance, rec.Cryst.SYS);
     }
-    if (code == model::Kroener || code == model::InverseKroener || code == model::KroenerVariantA ||
-        code == model::KroenerVariantB)
-        setup.LW = TensorContract(rec.L, rec.W);
+    if (f == GrainFormula::SelfConsistent) setup.LW = TensorContract(rec.L, rec.W);
     return true;
 }
 
@@ -63,25 +63,26 @@ Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g
     const OrientationsRec& rec = *s.rec;
     // G = g^-1 = g^T (g is a rotation): crystal components to sample components.
     const Tensor2 G = core::Transpose3(g);
-    switch (s.code) {
-    case model::Voigt:
+    switch (s.formula) {
+    case GrainFormula::Voigt:
         return s.voigtCompliance;
-    case model::Reuss:
+    case GrainFormula::Reuss:
         return core::RotateTensor4(s.crystalCompliance, G);
-    case model::Hill:
+    case GrainFormula::Hill:
         return HillCompliance(s.voigtCompliance, core::RotateTensor4(s.crystalCompliance, G));
-    case model::RotatedAggregate:
+    case GrainFormula::RotatedAggregate:
         return core::RotateTensor4(rec.M, G);
     default:
         break;
     }
     const Tensor4 C = core::RotateTensor4(rec.Lr, G);
-    if (s.code == model::ModifiedVoigt) return C;
+    if (s.formula == GrainFormula::ModifiedVoigt) return C;
     return SelfConsistentCompliance(s.code, C, {rec.L, rec.M, s.LW}, s.invSym);
 }
 
 void FinishFibreMean(Tensor4& mean, Integer code) {
-    if (code == model::ModifiedVoigt) core::InvertOrPseudoInvert(mean, core::inversion::General);
+    if (FormulaOf(code) == GrainFormula::ModifiedVoigt)
+        core::InvertOrPseudoInvert(mean, core::inversion::General);
 }
 
 bool GrainCompliance(const OrientationsRec& rec, FloatVec& v, Integer code, Extended lambda) {

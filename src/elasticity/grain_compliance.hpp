@@ -15,6 +15,7 @@
 #include "core/function_ref.hpp"
 #include "core/stress_factors.hpp"
 #include "core/symmetry_class.hpp"
+#include "elasticity/interaction_model.hpp"
 
 namespace kelvara::elasticity {
 
@@ -32,6 +33,7 @@ std::string TexturedModelNotAvailableMessage(Integer code);
 struct GrainComplianceSetup {
     const OrientationsRec* rec = nullptr;
     Integer code = 0;
+    GrainFormula formula = GrainFormula::None; // of the code, from the model table
     Integer invSym = core::inversion::General; // inversion method of the model formulas (InvSym)
     Tensor2 M1;                                // EulerMatrix(phi_s + pi/2, psi_s, 0): q onto Z
     Tensor2 P;                 // EulerMatrix(0, psi_c, pi/2 - phi_c): Z onto the plane normal

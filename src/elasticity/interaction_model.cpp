@@ -8,6 +8,11 @@ const InteractionModel* FindModel(Integer code) {
     return nullptr;
 }
 
+GrainFormula FormulaOf(Integer code) {
+    const InteractionModel* m = FindModel(code);
+    return m != nullptr ? m->formula : GrainFormula::None;
+}
+
 std::string ModelName(Integer code) {
     const InteractionModel* m = FindModel(code);
     return m != nullptr ? m->name : "code " + std::to_string(code);

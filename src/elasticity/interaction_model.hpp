@@ -3,10 +3,12 @@
 // model supports. Every question "does model m do x" is answered from this table.
 //
 // A new model needs:
-//   - a code in `model` and a row in InteractionModels (name, capabilities);
-//   - its grain compliance formula, written once (model_compliance.hpp), and its case
-//     in GrainComplianceIntegrand (grain_compliance.cpp; the ODF-weighted mean, the
-//     grains file and the fits go through it) and, for untextured DECs, in
+//   - a code in `model` and a row in InteractionModels (name, its grain formula,
+//     capabilities);
+//   - its grain compliance formula, written once (model_compliance.hpp): a model of
+//     Kroener's kind is a case of SelfConsistentCompliance, any other a new GrainFormula
+//     with its case in GrainComplianceIntegrand (grain_compliance.cpp; the ODF-weighted
+//     mean, the grains file and the fits go through it) and, for untextured DECs, in
 //     IsotropicGrainCompliance (isotropic_dec.cpp);
 //   - for aggregate constants, the rule it follows (AggregateRule), which "Make Cij
 //     isotropic" (CalcIsoMaConst) and "Calc Cij (ODF)" (CalcMaConstBtnClick) read, or a
@@ -45,9 +47,21 @@ enum class AggregateRule {
     SelfConsistent // Kroener's self-consistent aggregate of spherical grains
 };
 
+// Which formula gives the grain compliance of one grain (model_compliance.hpp).
+enum class GrainFormula {
+    None,             // no grain compliance
+    Voigt,            // (IsotropicAverage(Lr))^-1, the same for every grain
+    ModifiedVoigt,    // the grain's stiffness; its fibre mean is inverted
+    Reuss,            // the grain's own compliance
+    Hill,             // mean of the Voigt and Reuss compliances
+    SelfConsistent,   // Kroener's kind: SelfConsistentCompliance, by the code
+    RotatedAggregate, // the aggregate compliance turned with the grain
+};
+
 struct InteractionModel {
     Integer code;
-    const char* name;        // in messages
+    const char* name; // in messages
+    GrainFormula formula;
     bool untexturedDEC;      // DECs of an untextured sample (CalcIsotropicDEC)
     bool texturedDEC;        // ODF-weighted grain compliance, grains file, fits
     AggregateRule isotropic; // "Make Cij isotropic" (CalcIsoMaConst)
@@ -55,26 +69,33 @@ struct InteractionModel {
 };
 
 inline constexpr std::array<InteractionModel, 10> InteractionModels = {{
-    {model::Voigt, "Voigt", true, true, AggregateRule::Voigt, AggregateRule::Voigt},
-    {model::ModifiedVoigt, "MVoigt", true, true, AggregateRule::Voigt, AggregateRule::Voigt},
-    {model::Reuss, "Reuss", true, true, AggregateRule::Reuss, AggregateRule::Reuss},
-    {model::Kroener, "Kroener", true, true, AggregateRule::SelfConsistent,
-     AggregateRule::SelfConsistent},
-    {model::InverseKroener, "Inv. Kroener", true, true, AggregateRule::SelfConsistent,
-     AggregateRule::SelfConsistent},
-    {model::Hill, "Hill", true, true, AggregateRule::SelfConsistent, AggregateRule::Hill},
-    {model::KroenerVariantA, "Kroener variant A", false, true, AggregateRule::SelfConsistent,
-     AggregateRule::None},
-    {model::KroenerVariantB, "Kroener variant B", false, true, AggregateRule::SelfConsistent,
-     AggregateRule::None},
-    {model::RotatedAggregate, "rotated aggregate compliance", false, true,
+    {model::Voigt, "Voigt", GrainFormula::Voigt, true, true, AggregateRule::Voigt,
+     AggregateRule::Voigt},
+    {model::ModifiedVoigt, "MVoigt", GrainFormula::ModifiedVoigt, true, true, AggregateRule::Voigt,
+     AggregateRule::Voigt},
+    {model::Reuss, "Reuss", GrainFormula::Reuss, true, true, AggregateRule::Reuss,
+     AggregateRule::Reuss},
+    {model::Kroener, "Kroener", GrainFormula::SelfConsistent, true, true,
+     AggregateRule::SelfConsistent, AggregateRule::SelfConsistent},
+    {model::InverseKroener, "Inv. Kroener", GrainFormula::SelfConsistent, true, true,
+     AggregateRule::SelfConsistent, AggregateRule::SelfConsistent},
+    {model::Hill, "Hill", GrainFormula::Hill, true, true, AggregateRule::SelfConsistent,
+     AggregateRule::Hill},
+    {model::KroenerVariantA, "Kroener variant A", GrainFormula::SelfConsistent, false, true,
      AggregateRule::SelfConsistent, AggregateRule::None},
-    {model::VookWitt, "Vook-Witt", false, false, AggregateRule::SelfConsistent,
+    {model::KroenerVariantB, "Kroener variant B", GrainFormula::SelfConsistent, false, true,
+     AggregateRule::SelfConsistent, AggregateRule::None},
+    {model::RotatedAggregate, "rotated aggregate compliance", GrainFormula::RotatedAggregate, false,
+     true, AggregateRule::SelfConsistent, AggregateRule::None},
+    {model::VookWitt, "Vook-Witt", GrainFormula::None, false, false, AggregateRule::SelfConsistent,
      AggregateRule::None},
 }};
 
 // The row of a code; nullptr for a code without a model.
 const InteractionModel* FindModel(Integer code);
+
+// The grain formula of a code; None for a code without a model.
+GrainFormula FormulaOf(Integer code);
 
 // Name of a model for messages, "code N" for a code without one.
 std::string ModelName(Integer code);

@@ -30,15 +30,16 @@ void DecFromCompliance(const Tensor4& A, const Tensor1& n, Extended& s1, Extende
 }
 
 std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Integer code) {
-    switch (code) {
-    case model::Voigt:
+    const InteractionModel* row = FindModel(code);
+    if (row == nullptr || !row->untexturedDEC) return std::nullopt;
+    switch (row->formula) {
+    case GrainFormula::Voigt:
         return VoigtCompliance(rec.Lr);
-    case model::Reuss:
+    case GrainFormula::Reuss:
         return rec.Mr;
-    case model::Hill:
+    case GrainFormula::Hill:
         return HillCompliance(VoigtCompliance(rec.Lr), rec.Mr);
-    case model::Kroener:
-    case model::InverseKroener:
+    case GrainFormula::SelfConsistent:
         return SelfConsistentCompliance(code, rec.Lr,
                                         {rec.L, rec.M, core::TensorContract(rec.L, rec.W)},
                                         core::inversion::General);
@@ -48,7 +49,7 @@ std::optional<Tensor4> IsotropicGrainCompliance(const OrientationsRec& rec, Inte
 }
 
 DecResult CalcIsotropicDEC(OrientationsRec& rec, FloatVec& v, Integer code) {
-    const bool modifiedVoigt = code == model::ModifiedVoigt;
+    const bool modifiedVoigt = FormulaOf(code) == GrainFormula::ModifiedVoigt;
     const std::optional<Tensor4> a = IsotropicGrainCompliance(rec, code);
     Extended phi = 0, psi = 0;
     const bool hasNormal =

@@ -135,7 +135,7 @@ std::string NoFiniteMeanMessage(Integer code) {
 ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Integer code,
                                         const FibreODF* fibre) {
     namespace el = elasticity;
-    if (code == el::model::Voigt) {
+    if (el::FormulaOf(code) == el::GrainFormula::Voigt) {
         // One common strain in every grain: the compliance of the Voigt average, the same
         // for every orientation and every direction.
         mean = el::VoigtCompliance(rec.Lr);
@@ -202,7 +202,7 @@ ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, 
                                  : ComplianceStatus::NoPlaneNormal,
                              dec.message);
         B = core::ExpandCijkl(v);
-    } else if (code != el::model::Hill) {
+    } else if (el::FormulaOf(code) != el::GrainFormula::Hill) {
         result = AverageGrainCompliance(rec, B, code, fibre);
     } else {
         // The mean of the Voigt and Reuss averages (equal to the average of the Hill

@@ -21,10 +21,14 @@ TEST(InteractionModels, EachCodeHasOneRowAndItsName) {
             EXPECT_TRUE(m.texturedDEC);
         }
         EXPECT_EQ(HasGrainCompliance(m.code), m.texturedDEC);
+        // A grain compliance needs a formula; a formula is there to be averaged.
+        EXPECT_EQ(m.formula != GrainFormula::None, m.texturedDEC);
+        EXPECT_EQ(FormulaOf(m.code), m.formula);
     }
     for (Integer code : {-1, 5, 10, 11, 13}) {
         EXPECT_EQ(FindModel(code), nullptr) << code;
         EXPECT_FALSE(HasGrainCompliance(code)) << code;
+        EXPECT_EQ(FormulaOf(code), GrainFormula::None) << code;
         EXPECT_EQ(ModelName(code), "code " + std::to_string(code));
     }
 }
