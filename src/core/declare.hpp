@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvara {
@@ -93,6 +94,9 @@ template <class T> class SharedArray {
 public:
     SharedArray() = default;
     explicit SharedArray(std::size_t n) : data_(std::make_shared<std::vector<T>>(n)) {}
+    // Takes over storage made elsewhere, for instance filled without zeroing first or
+    // with a deleter that keeps the memory for the next array of its kind.
+    explicit SharedArray(std::shared_ptr<std::vector<T>> data) : data_(std::move(data)) {}
     std::size_t size() const { return data_ ? data_->size() : 0; }
     bool empty() const { return size() == 0; }
     T& operator[](std::size_t i) { return (*data_)[i]; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/angle_functions.hpp"
@@ -95,12 +97,70 @@ const GridAngleTables& GridAngles() {
 
 } // namespace
 
+namespace {
+
+// The arrays of stores no longer held by anyone, kept for the next store. The system
+// maps fresh memory page by page on its first use, which costs several times more
+// than filling it, and gives the memory of a freed 3 MB array back at once; so every
+// load would pay for 12.6 MB of fresh pages without the arrays kept here.
+class StoreArrayPool {
+public:
+    using Storage = std::vector<Extended>;
+
+    // A kept array of ODFArrayLength elements, or nothing.
+    std::unique_ptr<Storage> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (kept_.empty()) return nullptr;
+        std::unique_ptr<Storage> s = std::move(kept_.back());
+        kept_.pop_back();
+        return s;
+    }
+
+    // Called when the last holder of a store array lets it go.
+    void Give(Storage* s) {
+        std::unique_ptr<Storage> owned(s);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (owned->size() == ODFArrayLength && kept_.size() < kKept)
+            kept_.push_back(std::move(owned));
+    }
+
+private:
+    static constexpr std::size_t kKept = 8; // the arrays of two stores
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Storage>> kept_;
+};
+
+StoreArrayPool& Pool() {
+    // Never destroyed: records held by static objects release their stores after the
+    // other statics are gone.
+    static auto* const pool = new StoreArrayPool;
+    return *pool;
+}
+
+// A store array holding values[0 .. ODFArrayLength), or zeros when values is null;
+// filled once, without zeroing it first.
+DataVector StoreArray(const Extended* values) {
+    std::unique_ptr<StoreArrayPool::Storage> s = Pool().Take();
+    if (s && values)
+        std::copy_n(values, ODFArrayLength, s->data());
+    else if (s)
+        std::fill(s->begin(), s->end(), Extended(0));
+    else if (values)
+        s = std::make_unique<StoreArrayPool::Storage>(values, values + ODFArrayLength);
+    else
+        s = std::make_unique<StoreArrayPool::Storage>(ODFArrayLength);
+    return DataVector(std::shared_ptr<StoreArrayPool::Storage>(
+        s.release(), [](StoreArrayPool::Storage* p) { Pool().Give(p); }));
+}
+
+} // namespace
+
 void NewODFStore(OrientationsRec& record) {
-    record.ODF = DataVector(ODFArrayLength);
-    record.phi1 = DataVector(ODFArrayLength);
-    record.phi = DataVector(ODFArrayLength);
-    record.phi2 = DataVector(ODFArrayLength);
-    SetAllGridAngles(record);
+    const GridAngleTables& grid = GridAngles();
+    record.ODF = StoreArray(nullptr);
+    record.phi1 = StoreArray(grid.phi1.data());
+    record.phi = StoreArray(grid.phi.data());
+    record.phi2 = StoreArray(grid.phi2.data());
 }
 
 void SetAllGridAngles(OrientationsRec& record) {

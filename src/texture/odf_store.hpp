@@ -38,7 +38,8 @@ bool HasODFArrays(const OrientationsRec& record);
 
 // Gives the record a store of its own: ODF, phi1, phi, phi2 of full length, values 0
 // and every point's angles set to its grid angles. Other holders of the old arrays
-// keep them.
+// keep them. The arrays of stores that nobody holds any longer are used again, filled
+// afresh; each array is written once.
 void NewODFStore(OrientationsRec& record);
 
 // Stores at grid point (i1, iP, i2) its own grid angles.

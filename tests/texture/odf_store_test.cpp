@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +179,31 @@ TEST(NewODFStore, GivesAFreshStoreAndLeavesSharedArraysToTheirOtherHolders) {
     EXPECT_EQ(r.phi1[GridIndex(72, 36, 72)], 360);
     EXPECT_EQ(r.phi[GridIndex(72, 36, 72)], 180);
     EXPECT_EQ(r.phi2[GridIndex(3, 4, 5)], 25);
+}
+
+TEST(NewODFStore, StartsFromZerosAndGridAnglesAfterEarlierStoresWereWrittenAndReleased) {
+    // The memory of released stores is used again: none of their contents may show.
+    for (int round = 0; round < 3; ++round) {
+        {
+            std::array<OrientationsRec, 3> earlier;
+            for (OrientationsRec& e : earlier) {
+                NewODFStore(e);
+                for (DataVector* a : {&e.ODF, &e.phi1, &e.phi, &e.phi2})
+                    std::fill(a->begin(), a->end(), Extended(7.25L));
+            }
+        }
+        OrientationsRec r;
+        NewODFStore(r);
+        ASSERT_TRUE(HasODFArrays(r));
+        for (int idx = 0; idx < ODFGridPoints; ++idx) {
+            const int i1 = idx / ODFSectionSize, iP = idx % ODFSectionSize / ODFn_phi2Full,
+                      i2 = idx % ODFn_phi2Full;
+            ASSERT_EQ(r.ODF[idx], 0) << idx;
+            ASSERT_EQ(r.phi1[idx], ODFGridStep * i1) << idx;
+            ASSERT_EQ(r.phi[idx], ODFGridStep * iP) << idx;
+            ASSERT_EQ(r.phi2[idx], ODFGridStep * i2) << idx;
+        }
+    }
 }
 
 } // namespace
