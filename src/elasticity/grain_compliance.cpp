@@ -80,6 +80,22 @@ Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& s, const Tensor2& g
     return SelfConsistentCompliance(s.code, C, {rec.L, rec.M, s.LW}, s.invSym);
 }
 
+Tensor4 FibreTerm(const GrainComplianceSetup& s, const Tensor2& g) {
+    if (s.code != model::Kroener) return GrainComplianceIntegrand(s, g);
+    const OrientationsRec& rec = *s.rec;
+    return SelfConsistentGrainTerm(core::RotateTensor4(rec.Lr, core::Transpose3(g)),
+                                   {rec.L, rec.M, s.LW}, s.invSym);
+}
+
+Tensor4 IntegrandFromTerms(const GrainComplianceSetup& s, const Tensor4& termSum,
+                           Extended weightSum) {
+    if (s.code != model::Kroener) return termSum;
+    const OrientationsRec& rec = *s.rec;
+    Tensor4 a = rec.M;
+    core::TensorScale(a, weightSum);
+    return TensorAddScaled(a, TensorContract(termSum, rec.M), -1);
+}
+
 void FinishFibreMean(Tensor4& mean, Integer code) {
     if (FormulaOf(code) == GrainFormula::ModifiedVoigt)
         core::InvertOrPseudoInvert(mean, core::inversion::General);

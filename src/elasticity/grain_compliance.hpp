@@ -67,6 +67,15 @@ Tensor2 FibreOrientation(const GrainComplianceSetup& setup, Extended lambda);
 // The code must be one that PrepareGrainCompliance accepted.
 Tensor4 GrainComplianceIntegrand(const GrainComplianceSetup& setup, const Tensor2& g);
 
+// The integrand as an affine function of a tensor T that varies along the fibre: a
+// weighted sum of integrands is sum_j c_j A(g_j) = IntegrandFromTerms(sum_j c_j T(g_j),
+// sum_j c_j). For Kroener (3) T = X^-1 : dC (SelfConsistentGrainTerm) and A = M - T : M,
+// so a fibre integral contracts with M once instead of at every grain; for every other
+// model T = A.
+Tensor4 FibreTerm(const GrainComplianceSetup& setup, const Tensor2& g);
+Tensor4 IntegrandFromTerms(const GrainComplianceSetup& setup, const Tensor4& termSum,
+                           Extended weightSum);
+
 // The fibre mean of the integrand turned into the grain compliance: the mean itself,
 // except for the modified Voigt model (code 1), whose mean stiffness of the diffracting
 // grains is inverted (method 11): the Voigt assumption of one common strain applied

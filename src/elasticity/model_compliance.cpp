@@ -30,11 +30,15 @@ Tensor4 HillCompliance(const Tensor4& voigt, const Tensor4& reuss) {
     return a;
 }
 
-Tensor4 SelfConsistentCompliance(Integer code, const Tensor4& C, const AggregateTerms& agg,
-                                 int inversion) {
+Tensor4 SelfConsistentGrainTerm(const Tensor4& C, const AggregateTerms& agg, int inversion) {
     const Tensor4 dC = TensorAddScaled(C, agg.L, -1);
     const Tensor4 xInv = Inverted(TensorAddScaled(dC, agg.LW, 1), inversion);
-    const Tensor4 xInvdC = TensorContract(xInv, dC);
+    return TensorContract(xInv, dC);
+}
+
+Tensor4 SelfConsistentCompliance(Integer code, const Tensor4& C, const AggregateTerms& agg,
+                                 int inversion) {
+    const Tensor4 xInvdC = SelfConsistentGrainTerm(C, agg, inversion);
     switch (code) {
     case model::Kroener:
         return TensorAddScaled(agg.M, TensorContract(xInvdC, agg.M), -1);

@@ -35,4 +35,9 @@ struct AggregateTerms {
 Tensor4 SelfConsistentCompliance(Integer code, const Tensor4& C, const AggregateTerms& aggregate,
                                  int inversion);
 
+// X^-1 : dC of a grain of stiffness C, the part of every formula above that depends on
+// the grain besides C itself. The Kroener compliance M - (X^-1 : dC) : M is affine in
+// it, so a mean over many grains may average it first and contract with M once.
+Tensor4 SelfConsistentGrainTerm(const Tensor4& C, const AggregateTerms& aggregate, int inversion);
+
 } // namespace kelvara::elasticity

@@ -55,17 +55,21 @@ Extended MaxAbsDifference(const Tensor4& a, const Tensor4& b) {
 constexpr Extended kFibreTolerance = 1e-9L;
 constexpr int kMaxFibreNodes = 512;
 
-Tensor4 WeightedSum(const std::vector<Extended>& c, const std::vector<Tensor4>& values) {
+// sum_j c_j A(g_j) from the fibre terms T(g_j) (elasticity::FibreTerm).
+Tensor4 WeightedSum(const elasticity::GrainComplianceSetup& setup, const std::vector<Extended>& c,
+                    const std::vector<Tensor4>& terms) {
     Tensor4 sum;
-    for (std::size_t j = 0; j < c.size(); ++j)
+    Extended weightSum = 0;
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        weightSum += c[j];
         for (std::size_t p = 0; p < sum.v.size(); ++p)
-            sum.v[p] += c[j] * values[j].v[p];
-    return sum;
+            sum.v[p] += c[j] * terms[j].v[p];
+    }
+    return elasticity::IntegrandFromTerms(setup, sum, weightSum);
 }
 
-Tensor4 IntegrandAt(const elasticity::GrainComplianceSetup& setup, int j, int M) {
-    return elasticity::GrainComplianceIntegrand(
-        setup, elasticity::FibreOrientation(setup, 2 * core::Pi * j / M));
+Tensor4 TermAt(const elasticity::GrainComplianceSetup& setup, int j, int M) {
+    return elasticity::FibreTerm(setup, elasticity::FibreOrientation(setup, 2 * core::Pi * j / M));
 }
 
 // True for the models whose integrand is a rotated constant tensor (the crystal's
@@ -93,17 +97,17 @@ bool WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const 
     M = exact ? std::max(M, 10) : (std::max(M, 4) + 3) / 4 * 4;
     std::vector<Tensor4> values(static_cast<std::size_t>(M));
     for (int j = 0; j < M; ++j)
-        values[j] = IntegrandAt(setup, j, M);
+        values[j] = TermAt(setup, j, M);
     std::vector<Extended> c;
     fibre.NodeWeights(M, c);
-    Tensor4 current = WeightedSum(c, values);
+    Tensor4 current = WeightedSum(setup, c, values);
     integral = current;
     if (exact) return true;
     std::vector<Tensor4> half(static_cast<std::size_t>(M / 2));
     for (int j = 0; j < M / 2; ++j)
         half[j] = values[2 * j];
     fibre.NodeWeights(M / 2, c);
-    Tensor4 previous = WeightedSum(c, half);
+    Tensor4 previous = WeightedSum(setup, c, half);
     const auto converged = [&] {
         return MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current);
     };
@@ -112,13 +116,13 @@ bool WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const 
         std::vector<Tensor4> finer(static_cast<std::size_t>(2 * M));
         for (int j = 0; j < M; ++j) {
             finer[2 * j] = values[j];
-            finer[2 * j + 1] = IntegrandAt(setup, 2 * j + 1, 2 * M);
+            finer[2 * j + 1] = TermAt(setup, 2 * j + 1, 2 * M);
         }
         M *= 2;
         values = std::move(finer);
         fibre.NodeWeights(M, c);
         previous = current;
-        current = WeightedSum(c, values);
+        current = WeightedSum(setup, c, values);
     }
     integral = current;
     return true;

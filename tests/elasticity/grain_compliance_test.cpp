@@ -287,6 +287,29 @@ TEST(GrainCompliance, KroenerVariantsAreBuiltFromTheKroenerForms) {
     }
 }
 
+TEST(GrainCompliance, WeightedSumsOfFibreTermsGiveThoseOfTheIntegrand) {
+    // Uneven weights (as an ODF gives) over grains along the fibre: the affine map of
+    // the weighted terms must equal the weighted sum of the integrands themselves.
+    const OrientationsRec rec = CubicRecord(Iron, 2, 1, 1, 0.6L, 0.4L);
+    for (Integer code : RegularModels) {
+        SCOPED_TRACE(code);
+        GrainComplianceSetup setup;
+        ASSERT_TRUE(PrepareGrainCompliance(rec, code, setup));
+        Tensor4 direct, terms;
+        Extended weightSum = 0;
+        for (int j = 0; j < 7; ++j) {
+            const Tensor2 g = FibreOrientation(setup, 0.9L * j + 0.1L);
+            const Extended w = 0.3L + 0.25L * j * j;
+            weightSum += w;
+            direct = core::TensorAddScaled(direct, GrainComplianceIntegrand(setup, g), w);
+            terms = core::TensorAddScaled(terms, FibreTerm(setup, g), w);
+        }
+        // Rounding of sums of a few tensors and one 9x9 product.
+        ExpectTensorNear(IntegrandFromTerms(setup, terms, weightSum), direct,
+                         1e-15L * MaxAbs(direct));
+    }
+}
+
 TEST(GrainCompliance, SimpsonIntegralRefusesNoIntervals) {
     OrientationsRec rec = CubicRecord(Iron, 2, 1, 1);
     GrainComplianceSetup setup;
