@@ -118,8 +118,13 @@ void PseudoInvertTensor(Tensor4& t) {
     // the singular values (and the cut below 1e-5 of the largest) are those of the
     // whole system.
     constexpr int n = 9;
-    auto a = std::make_unique<FloatMat>();
-    auto v = std::make_unique<FloatMat>();
+    // Kept per thread and cleared at every call: a fresh pair (220 KB) at every call
+    // made the allocator give its pages back and map them afresh each time, which
+    // cost far more than the decomposition of a fibre's grains.
+    thread_local const auto a = std::make_unique<FloatMat>();
+    thread_local const auto v = std::make_unique<FloatMat>();
+    a->v.fill(0);
+    v->v.fill(0);
     FloatVec w;
     for (int jk = 0; jk < n; ++jk)
         for (int vw = 0; vw < n; ++vw)

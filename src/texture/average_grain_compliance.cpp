@@ -82,6 +82,19 @@ bool IsRotatedConstant(Integer code) {
            code == m::RotatedAggregate;
 }
 
+// The buffers of WeightedFibreIntegral, kept per thread: a worksheet integrates a
+// fibre for every row, and fresh buffers of up to kMaxFibreNodes tensors (660 KB)
+// at every doubling are memory the system maps afresh page by page each time.
+struct FibreBuffers {
+    std::vector<Tensor4> values, finer, half;
+    std::vector<Extended> c;
+};
+
+FibreBuffers& Buffers() {
+    thread_local FibreBuffers buffers;
+    return buffers;
+}
+
 // Integral over the fibre of w times the model's integrand, from the integrand at M
 // equally spaced turns (M at least 2 * intervals). For a rotated constant tensor M
 // (at least 10) is exact. Otherwise the result of M turns is accepted when the one of
@@ -95,31 +108,33 @@ bool WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const 
     const bool exact = IsRotatedConstant(setup.code);
     // The half level needs an even count of its own.
     M = exact ? std::max(M, 10) : (std::max(M, 4) + 3) / 4 * 4;
-    std::vector<Tensor4> values(static_cast<std::size_t>(M));
+    FibreBuffers& b = Buffers();
+    std::vector<Tensor4>& values = b.values;
+    std::vector<Extended>& c = b.c;
+    values.resize(static_cast<std::size_t>(M));
     for (int j = 0; j < M; ++j)
         values[j] = TermAt(setup, j, M);
-    std::vector<Extended> c;
     fibre.NodeWeights(M, c);
     Tensor4 current = WeightedSum(setup, c, values);
     integral = current;
     if (exact) return true;
-    std::vector<Tensor4> half(static_cast<std::size_t>(M / 2));
+    b.half.resize(static_cast<std::size_t>(M / 2));
     for (int j = 0; j < M / 2; ++j)
-        half[j] = values[2 * j];
+        b.half[j] = values[2 * j];
     fibre.NodeWeights(M / 2, c);
-    Tensor4 previous = WeightedSum(setup, c, half);
+    Tensor4 previous = WeightedSum(setup, c, b.half);
     const auto converged = [&] {
         return MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current);
     };
     while (!converged()) {
         if (2 * M > kMaxFibreNodes) return false;
-        std::vector<Tensor4> finer(static_cast<std::size_t>(2 * M));
+        b.finer.resize(static_cast<std::size_t>(2 * M));
         for (int j = 0; j < M; ++j) {
-            finer[2 * j] = values[j];
-            finer[2 * j + 1] = TermAt(setup, 2 * j + 1, 2 * M);
+            b.finer[2 * j] = values[j];
+            b.finer[2 * j + 1] = TermAt(setup, 2 * j + 1, 2 * M);
         }
         M *= 2;
-        values = std::move(finer);
+        values.swap(b.finer);
         fibre.NodeWeights(M, c);
         previous = current;
         current = WeightedSum(setup, c, values);
