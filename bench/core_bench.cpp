@@ -102,7 +102,7 @@ void BM_InvertTensorGeneral(benchmark::State& state) {
 BENCHMARK(BM_InvertTensorGeneral);
 
 void BM_PseudoInvertTensor(benchmark::State& state) {
-    InvertCopies(state, [](Tensor4& t) { PseudoInvertTensor(t); });
+    InvertCopies(state, [](Tensor4& t) { benchmark::DoNotOptimize(PseudoInvertTensor(t)); });
 }
 BENCHMARK(BM_PseudoInvertTensor)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@ Extended Pythag(Extended a, Extended b);
 // u overwrites a[1..m][1..n]; w[1..n] the singular values (not sorted), v[1..n][1..n].
 // At most 30 QR iterations per singular value; one that has not converged by then is
 // left as it stands and the decomposition goes on. False when that happened.
-bool DecomposeSVD(FloatMat& a, int m, int n, FloatMat& v, FloatVec& w);
+[[nodiscard]] bool DecomposeSVD(FloatMat& a, int m, int n, FloatMat& v, FloatVec& w);
 
 // x := v diag(1/w) u^T b, skipping the terms with w = 0 (least-squares solution).
 void BackSubstituteSVD(const FloatMat& u, const FloatVec& w, const FloatMat& v, int m, int n,

@@ -74,8 +74,7 @@ InversionResult InvertGeneral(Tensor4& t) {
         t = Matrix6ToTensor(m, 2);
         return InversionResult::Inverted;
     }
-    PseudoInvertTensor(t);
-    return InversionResult::PseudoInverted;
+    return PseudoInvertTensor(t) ? InversionResult::PseudoInverted : InversionResult::NotConverged;
 }
 
 } // namespace
@@ -111,7 +110,7 @@ void InvertOrPseudoInvert(Tensor4& t, int code) {
     static_cast<void>(InvertTensor(t, code));
 }
 
-void PseudoInvertTensor(Tensor4& t) {
+bool PseudoInvertTensor(Tensor4& t) {
     // Equation (j,k,m,b) and unknown u(m,b,v,w) meet only where the equation's (m,b) is
     // the unknown's: the 81x81 system is nine copies of the 9x9 matrix T_(jk)(vw), one
     // per (m,b) with the right-hand side I_(jk)(mb). One decomposition serves all nine;
@@ -129,7 +128,7 @@ void PseudoInvertTensor(Tensor4& t) {
     for (int jk = 0; jk < n; ++jk)
         for (int vw = 0; vw < n; ++vw)
             (*a)(jk + 1, vw + 1) = t.v[jk * 9 + vw];
-    DecomposeSVD(*a, n, n, *v, w);
+    const bool converged = DecomposeSVD(*a, n, n, *v, w);
     const Extended wmax = *std::max_element(w.v.begin() + 1, w.v.begin() + n + 1);
     for (int i = 1; i <= n; ++i)
         if (w[i] < 1.0e-5L * wmax) w[i] = 0;
@@ -141,6 +140,7 @@ void PseudoInvertTensor(Tensor4& t) {
         for (int vw = 0; vw < n; ++vw)
             t.v[vw * 9 + mb] = u[vw + 1];
     }
+    return converged;
 }
 
 } // namespace kelvara::core

@@ -10,6 +10,8 @@ namespace kelvara::core {
 enum class InversionResult {
     Inverted,       // exact inverse (closed formula or the 6x6 form)
     PseudoInverted, // singular: singular-value inverse
+    NotConverged,   // singular, and its singular values did not converge (a NaN, for
+                    // one): the pseudo-inverse is not to be trusted
     Unchanged,      // zero diagonal or a code without a method
 };
 
@@ -31,7 +33,8 @@ void InvertOrPseudoInvert(Tensor4& t, int code);
 // Singular-value inverse of T through the 81x81 system
 // sum_vw T_jkvw u(m,b,v,w) = I_jkmb, singular values below 1e-5 of the largest
 // dropped; T'_vwmb := u(m,b,v,w). The system is block diagonal (nine copies of the
-// 9x9 matrix T_(jk)(vw)) and is solved as such.
-void PseudoInvertTensor(Tensor4& t);
+// 9x9 matrix T_(jk)(vw)) and is solved as such. False when the decomposition did not
+// converge (DecomposeSVD).
+[[nodiscard]] bool PseudoInvertTensor(Tensor4& t);
 
 } // namespace kelvara::core

@@ -63,8 +63,9 @@ MacroConstResult CalcIsoMaConst(OrientationsRec& ortn, FloatVec& v, Integer mode
     if (rule == AggregateRule::Reuss) {
         Tensor4 t = ortn.Lr;
         MacroConstResult result;
-        result.singularCrystal =
-            core::InvertTensor(t, ortn.Cryst.SYS) == core::InversionResult::PseudoInverted;
+        const core::InversionResult inversion = core::InvertTensor(t, ortn.Cryst.SYS);
+        result.singularCrystal = inversion == core::InversionResult::PseudoInverted ||
+                                 inversion == core::InversionResult::NotConverged;
         core::IsotropicAverage(t);
         core::InvertOrPseudoInvert(t, core::inversion::Isotropic);
         v = core::PackCijkl(t);

@@ -9,7 +9,9 @@ std::string SingularStiffnessMessage(const std::string& which) {
 }
 
 void InvertUserStiffness(forms::UiServices& ui, Tensor4& t, int code, const std::string& which) {
-    if (core::InvertTensor(t, code) == core::InversionResult::PseudoInverted)
+    const core::InversionResult result = core::InvertTensor(t, code);
+    if (result == core::InversionResult::PseudoInverted ||
+        result == core::InversionResult::NotConverged)
         ui.Inform(SingularStiffnessMessage(which));
 }
 

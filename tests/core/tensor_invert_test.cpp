@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/random_tensors.hpp"
 #include "core/tensor_invert.hpp"
@@ -203,12 +204,24 @@ TEST(InvertTensor, SingularTensorsGoToThePseudoInverse) {
     EXPECT_LT(IdentityDefect(c, s), 1e-14L);
 }
 
+// A constant that is not a number (a NaN from a failed computation) makes every route
+// fail: the 6x6 form finds no pivot, the singular values do not converge. The result
+// says so instead of passing the NaNs on as a pseudo-inverse.
+TEST(InvertTensor, ANotANumberIsNoPseudoInverse) {
+    for (int code : {1, 2, 11, 21}) {
+        SCOPED_TRACE(code);
+        Tensor4 t = Cubic(237, 141, 116);
+        t(1, 1, 2, 2) = t(2, 2, 1, 1) = std::numeric_limits<Extended>::quiet_NaN();
+        EXPECT_EQ(InvertTensor(t, code), InversionResult::NotConverged);
+    }
+}
+
 TEST(PseudoInvertTensor, EqualsTheInverseOfARegularTensor) {
     testutil::RandomSource rng(41);
     for (int trial = 0; trial < 3; ++trial) {
         const Tensor4 c = rng.Stiffness();
         Tensor4 pseudo = c, exact = c;
-        PseudoInvertTensor(pseudo);
+        EXPECT_TRUE(PseudoInvertTensor(pseudo));
         EXPECT_EQ(InvertTensor(exact, 11), InversionResult::Inverted);
         // SVD of a 81x81 system: rounding grows with the condition number (< 1e3 here).
         EXPECT_LT(RelativeDifference(pseudo, exact), 1e-14L);

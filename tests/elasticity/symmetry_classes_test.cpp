@@ -49,7 +49,7 @@ int Rank(const std::vector<std::vector<Extended>>& rows, int columns) {
     for (int i = 1; i <= m; ++i)
         for (int j = 1; j <= columns; ++j)
             (*a)(i, j) = rows[i - 1][j - 1];
-    DecomposeSVD(*a, m, columns, *v, w);
+    EXPECT_TRUE(DecomposeSVD(*a, m, columns, *v, w));
     const Extended wmax = *std::max_element(w.v.begin() + 1, w.v.begin() + columns + 1);
     return static_cast<int>(std::count_if(w.v.begin() + 1, w.v.begin() + columns + 1,
                                           [wmax](Extended x) { return x > 1e-12L * wmax; }));
