@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/symmetry_class.hpp"
 #include "texture/cubic_zone.hpp"
 #include "texture/grid_symmetry.hpp"
 #include "texture/odf_read_result.hpp"
@@ -14,7 +15,8 @@ namespace {
 // Hexagonal and trigonal crystals: their boxes end at phi2 = 60 or 120 and the
 // 90-degree copy rules would give them a symmetry they do not have.
 bool HasSixOrThreeFoldAxis(Integer crystalClass) {
-    return crystalClass == 2 || crystalClass == 5 || crystalClass == 6;
+    using namespace core::symmetry;
+    return crystalClass == Hexagonal || crystalClass == Trigonal1 || crystalClass == Trigonal2;
 }
 
 // ---- by rules -----------------------------------------------------------------
@@ -145,14 +147,14 @@ void ExpandByRules(OrientationsRec& record, Extended M1, Extended MP, Extended M
         static_cast<Integer>(RoundHalfEven((M1 / 5 + 1) * (MP / 5 + 1) * (M2 / 5 + 1)));
     if (MP == 90 && M2 == 90) {
         if (M1 == 90) {
-            record.SYMMETRY = 7;
+            record.SYMMETRY = core::symmetry::Orthorhombic;
             CompleteCubicZone(record);
             RunRuleBlocks(record, {0, 90, 180, 270}, Steps(M1));
         } else if (M1 == 180) {
-            record.SYMMETRY = 9;
+            record.SYMMETRY = core::symmetry::MonoclinicDiadZ;
             RunRuleBlocks(record, {0, 180}, Steps(M1));
         } else if (M1 == 360) {
-            record.SYMMETRY = 10;
+            record.SYMMETRY = core::symmetry::Triclinic;
             RunRuleBlocks(record, {0}, Steps(M1));
         }
     }
