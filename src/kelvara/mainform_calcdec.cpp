@@ -220,8 +220,7 @@ void TMainForm::FijBtnClick() {
         // same fibre weights the grain compliance.
         std::optional<texture::FibreODF> fibre;
         if (o.UseODF && o.ODFNUMP >= 1) fibre.emplace(o, psi, phi, psiC, phiC);
-        const Extended intensity =
-            fibre ? fibre->Integral() / (2 * std::numbers::pi_v<Extended> * odfMean) : 1;
+        const Extended intensity = fibre ? fibre->Integral() / (2 * core::Pi * odfMean) : 1;
         Tensor4 B;
         const texture::ComplianceResult result = texture::InitElastConst(
             o, B, code, psi, phi, intervals, useODF, fibre ? &*fibre : nullptr);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 #include "tarnwick/plot_update.hpp"
@@ -21,7 +21,7 @@ struct Node {
 };
 
 Node NodeOf(const PlotGrid& grid, int g, Extended radius, Extended mean) {
-    const Extended a = grid.GridX[g] * std::numbers::pi_v<Extended> / 180;
+    const Extended a = core::DegToRad(grid.GridX[g]);
     return {radius * std::cos(a), radius * std::sin(a), grid.GridZ[g] / mean};
 }
 

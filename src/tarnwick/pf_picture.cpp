@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
 #include "tarnwick/pf_contours.hpp"
 #include "tarnwick/plot_drawing.hpp"
@@ -19,7 +19,6 @@ using forms::PicturePoint;
 constexpr PictureColor Ink{0, 0, 0};
 constexpr PictureColor WindowBackground{240, 240, 240};
 constexpr PictureColor ContourInk{20, 20, 20};
-constexpr Extended Pi = std::numbers::pi_v<long double>;
 // Arcs of cells and of the rim are drawn as chords of at most this many degrees.
 constexpr Extended ArcStep = 2;
 
@@ -35,7 +34,7 @@ struct PixelMap {
                 static_cast<double>(Bottom - (y - MinY) / RangeY * SpanY)};
     }
     PicturePoint Polar(Extended r, Extended degrees) const {
-        const Extended a = degrees * Pi / 180;
+        const Extended a = core::DegToRad(degrees);
         return (*this)(r * std::cos(a), r * std::sin(a));
     }
 };

@@ -1,15 +1,15 @@
 #include "texture/odf_mrd.hpp"
 
 #include <cmath>
-#include <numbers>
 
+#include "core/angle_functions.hpp"
 #include "texture/odf_store.hpp"
 
 namespace kelvara::texture {
 
 Extended ODFMeanIntensity(const OrientationsRec& record) {
     if (!HasODFArrays(record) || record.ODFNUMP < 1) return 1;
-    const Extended step = ODFGridStep * std::numbers::pi_v<Extended> / 180;
+    const Extended step = core::DegToRad(ODFGridStep);
     // Trapezoidal weights: half weight at the ends 0 and 360 of phi1 and phi2; sin(PHI)
     // vanishes at both ends of PHI.
     const auto edge = [](int i, int last) { return i == 0 || i == last ? Extended(0.5) : 1; };

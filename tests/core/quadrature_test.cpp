@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 
 #include "core/quadrature.hpp"
+#include "support/allocation_counter.hpp"
 
 using namespace kelvara;
 using namespace kelvara::core;
@@ -28,22 +27,7 @@ void Legendre16(Extended x, Extended& p, Extended& dp) {
     dp = 16 * (x * p1 - p0) / (x * x - 1);
 }
 
-// Heap allocations made by this program, counted by the replaced operator new below.
-long allocations = 0;
-
 } // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 // The table against the rule itself: the nodes are the roots of P16 and the weights
 // 2 / ((1 - x^2) P16'(x)^2) (Abramowitz & Stegun 25.4.29); the table holds 16 decimals.
@@ -167,10 +151,10 @@ TEST(AdaptiveGauss, StepLimitDropsPendingIntervals) {
 // The integrand is passed by reference: neither level allocates, for the step limit
 // of the Eshelby tensor.
 TEST(SphereIntegral, AllocatesNothing) {
-    const long before = allocations;
+    const long before = kelvara::testing::AllocationCount.load();
     const Extended value = SphereIntegral(
         [](Extended p, Extended t) { return std::exp(std::cos(p)) * std::sin(t); }, 1e-10L, 50);
-    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(kelvara::testing::AllocationCount.load(), before);
     EXPECT_GT(value, 0);
 }
 

@@ -2,13 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numbers>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
@@ -17,6 +13,7 @@
 #include "elasticity/symmetry_classes.hpp"
 #include "files/material_database.hpp"
 #include "files/replace_file.hpp"
+#include "support/temp_folder.hpp"
 #include "support/write_faults.hpp"
 
 using namespace kelvara;
@@ -30,26 +27,10 @@ constexpr Extended Pi = std::numbers::pi_v<Extended>;
 // A fresh folder per test, removed afterwards; the list is freed with it.
 class MaterialDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kelvara_matdb_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        db_ = dir_ / "dravelle.dat";
-    }
-    void TearDown() override {
-        FreeMaterialList(list_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { FreeMaterialList(list_); }
 
-    void Write(const std::string& text) { std::ofstream(db_, std::ios::binary) << text; }
-    std::string Contents() const {
-        std::ifstream in(db_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Write(const std::string& text) { kelvara::testing::WriteFile(db_, text); }
+    std::string Contents() const { return kelvara::testing::ReadFile(db_); }
     // A new last record of the list, set to the entry defaults.
     OrientationsRec& AddEntry() {
         const std::size_t n = list_.size();
@@ -59,7 +40,9 @@ protected:
         return *list_[n];
     }
 
-    fs::path dir_, db_;
+    kelvara::testing::TempFolder folder_{"kelvara_matdb"};
+    const fs::path dir_ = folder_.Path();
+    const fs::path db_ = dir_ / "dravelle.dat";
     ORTN_Array list_;
 };
 

@@ -15,33 +15,18 @@
 #include <set>
 #include <sstream>
 
+#include "support/temp_folder.hpp"
 #include "support/write_faults.hpp"
 
 using namespace kelvara::files;
 namespace fs = std::filesystem;
+using kelvara::testing::ReadFile;
+using kelvara::testing::WriteFile;
 
 namespace {
 
 class ReplaceFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kelvara_replace_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static void Write(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::set<std::string> Names() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -54,15 +39,16 @@ protected:
         return st.st_mode & 07777;
     }
 
-    fs::path dir_;
+    kelvara::testing::TempFolder folder_{"kelvara_replace"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(ReplaceFile, ReplacesTheWholeFileAndLeavesNothingElse) {
     const fs::path target = dir_ / "w.tsd";
-    Write(target, std::string(10000, 'x'));
+    WriteFile(target, std::string(10000, 'x'));
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(target, "new\n", error)) << error;
-    EXPECT_EQ(Read(target), "new\n");
+    EXPECT_EQ(ReadFile(target), "new\n");
     EXPECT_EQ(Names(), std::set<std::string>{"w.tsd"});
     // A file that did not exist yet is created.
     ASSERT_TRUE(ReplaceFileContents(dir_ / "fresh.tsd", "", error)) << error;
@@ -74,21 +60,21 @@ TEST_F(ReplaceFile, ReplacesTheWholeFileAndLeavesNothingElse) {
 TEST_F(ReplaceFile, TouchesNoFileButTheTarget) {
     const fs::path target = dir_ / "w.tsd";
     const fs::path victim = dir_ / "victim.txt";
-    Write(victim, "precious");
-    Write(dir_ / "w.tsd.new", "the user's own file");
+    WriteFile(victim, "precious");
+    WriteFile(dir_ / "w.tsd.new", "the user's own file");
     fs::create_symlink(victim, dir_ / "w.tsd.tmp");
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(target, "sheet", error)) << error;
-    EXPECT_EQ(Read(dir_ / "w.tsd.new"), "the user's own file");
-    EXPECT_EQ(Read(victim), "precious");
-    EXPECT_EQ(Read(target), "sheet");
+    EXPECT_EQ(ReadFile(dir_ / "w.tsd.new"), "the user's own file");
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(ReadFile(target), "sheet");
 }
 
 TEST_F(ReplaceFile, KeepsThePermissionsOfTheOldFile) {
     for (mode_t mode : {0600, 0640, 0755}) {
         SCOPED_TRACE(mode);
         const fs::path target = dir_ / "mode.epf";
-        Write(target, "old");
+        WriteFile(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
         std::string error;
         ASSERT_TRUE(ReplaceFileContents(target, "new", error)) << error;
@@ -105,23 +91,23 @@ TEST_F(ReplaceFile, KeepsThePermissionsOfTheOldFile) {
 // A link stays a link; the file it names receives the new contents.
 TEST_F(ReplaceFile, WritesThroughASymbolicLink) {
     fs::create_directory(dir_ / "real");
-    Write(dir_ / "real" / "dravelle.dat", "old");
+    WriteFile(dir_ / "real" / "dravelle.dat", "old");
     fs::create_symlink(dir_ / "real" / "dravelle.dat", dir_ / "link.dat");
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(dir_ / "link.dat", "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
-    EXPECT_EQ(Read(dir_ / "real" / "dravelle.dat"), "new");
+    EXPECT_EQ(ReadFile(dir_ / "real" / "dravelle.dat"), "new");
 }
 
 // A save killed before its rename leaves its temporary file; the next save of that
 // target removes it, unless a running save still holds it (its lock).
 TEST_F(ReplaceFile, RemovesTemporariesOfKilledSaves) {
     const fs::path target = dir_ / "w.tsd";
-    Write(target, "old");
-    Write(dir_ / "w.tsd.~k1ll3d.tmp", "half a worksheet");
-    Write(dir_ / "w.tsd.~busy00.tmp", "being written");
-    Write(dir_ / "other.tsd.~k1ll3d.tmp", "another target's");
-    Write(dir_ / "w.tsd.~short.tmp", "not our name pattern");
+    WriteFile(target, "old");
+    WriteFile(dir_ / "w.tsd.~k1ll3d.tmp", "half a worksheet");
+    WriteFile(dir_ / "w.tsd.~busy00.tmp", "being written");
+    WriteFile(dir_ / "other.tsd.~k1ll3d.tmp", "another target's");
+    WriteFile(dir_ / "w.tsd.~short.tmp", "not our name pattern");
     const int busy = ::open((dir_ / "w.tsd.~busy00.tmp").c_str(), O_RDONLY);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX), 0);
@@ -139,7 +125,7 @@ TEST_F(ReplaceFile, RemovesTemporariesOfKilledSaves) {
 // removes the half-written temporary file.
 TEST_F(ReplaceFile, ASaveKilledWhileWritingKeepsTheOldFile) {
     const fs::path target = dir_ / "w.tsd";
-    Write(target, "old");
+    WriteFile(target, "old");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -154,7 +140,7 @@ TEST_F(ReplaceFile, ASaveKilledWhileWritingKeepsTheOldFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(ReadFile(target), "old");
     const std::set<std::string> left = Names();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_TRUE(IsTemporaryNameFor(*std::next(left.begin()), "w.tsd")) << *std::next(left.begin());
@@ -162,7 +148,7 @@ TEST_F(ReplaceFile, ASaveKilledWhileWritingKeepsTheOldFile) {
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(target, "new", error)) << error;
     EXPECT_EQ(Names(), std::set<std::string>{"w.tsd"});
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
 }
 
 TEST_F(ReplaceFile, FailureNamesTheFileAndDestroysNothing) {
@@ -175,7 +161,7 @@ TEST_F(ReplaceFile, FailureNamesTheFileAndDestroysNothing) {
         {"folder does not exist", dir_ / "no" / "such" / "w.tsd", "No such file or directory"},
     };
     fs::create_directory(dir_ / "taken");
-    Write(dir_ / "taken" / "keep.txt", "keep");
+    WriteFile(dir_ / "taken" / "keep.txt", "keep");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
@@ -183,7 +169,7 @@ TEST_F(ReplaceFile, FailureNamesTheFileAndDestroysNothing) {
         EXPECT_NE(error.find(c.target.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    EXPECT_EQ(Read(dir_ / "taken" / "keep.txt"), "keep");
+    EXPECT_EQ(ReadFile(dir_ / "taken" / "keep.txt"), "keep");
     EXPECT_EQ(Names(), std::set<std::string>{"taken"});
 }
 

@@ -8,6 +8,7 @@
 
 #include "files/worksheet_columns.hpp"
 #include "files/worksheet_file.hpp"
+#include "support/temp_folder.hpp"
 
 using namespace kelvara;
 using namespace kelvara::files;
@@ -17,10 +18,10 @@ namespace {
 
 const fs::path Fixture = fs::path(KELVARA_FIXTURES) / "worksheet" / "two_datasets.sff";
 
+// The written files live as long as the test program.
 fs::path TempFile(const std::string& name, const std::string& text) {
-    const fs::path p = fs::temp_directory_path() / ("kelvara_sff_" + name);
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    static const kelvara::testing::TempFolder folder("kelvara_sff");
+    return folder.Write(name, text);
 }
 
 } // namespace

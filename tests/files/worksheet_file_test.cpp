@@ -8,36 +8,22 @@
 
 #include "core/io_ops.hpp"
 #include "files/worksheet_columns.hpp"
+#include "support/temp_folder.hpp"
 #include "support/write_faults.hpp"
 
 using namespace kelvara::files;
 namespace fs = std::filesystem;
+using kelvara::testing::ReadFile;
+using kelvara::testing::WriteFile;
 
 namespace {
 
 class WorksheetFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kelvara_worksheet_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
-    static void Write(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir_;
+    kelvara::testing::TempFolder folder_{"kelvara_worksheet"};
+    const fs::path dir_ = folder_.Path();
 };
 
 // A worksheet as the window holds it: titles of the layout, row numbers, a few data
@@ -99,10 +85,10 @@ TEST_F(WorksheetFileTest, WritesFlagsCellsAndTrailingBlankLine) {
     std::string error;
     ASSERT_TRUE(SaveWorksheetFile(
         Path("small.tsd"), {false, true, false, false, false, false, false, true}, t, error));
-    EXPECT_EQ(Read(Path("small.tsd")), "0 1 0 0 0 0 0 1 \n"
-                                       " \t#\tS1\t\n"
-                                       " \t7\t \t\n"
-                                       " \t \t \t\n");
+    EXPECT_EQ(ReadFile(Path("small.tsd")), "0 1 0 0 0 0 0 1 \n"
+                                           " \t#\tS1\t\n"
+                                           " \t7\t \t\n"
+                                           " \t \t \t\n");
 }
 
 // Only a last line of blanks and TABs (the one Save adds) is dropped; the last data row
@@ -120,7 +106,7 @@ TEST_F(WorksheetFileTest, DropsOnlyBlankLastLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Write(Path("x.tsd"), c.text);
+        WriteFile(Path("x.tsd"), c.text);
         WorksheetTable t(28, 5);
         for (int r = 0; r < 5; ++r)
             t.SetCells(1, r, "keep");
@@ -145,7 +131,7 @@ TEST_F(WorksheetFileTest, DropsOnlyBlankLastLine) {
 // them, and missing trailing fields leave empty cells. A file longer than the grid
 // makes the grid grow instead of losing rows.
 TEST_F(WorksheetFileTest, FieldsAndRowsBeyondGrid) {
-    Write(Path("x.tsd"), "1 1 1 1 1 1 1 1\n0\t#\tF11\n1\ta\t\tb\n2\tc\n3\td\te\n");
+    WriteFile(Path("x.tsd"), "1 1 1 1 1 1 1 1\n0\t#\tF11\n1\ta\t\tb\n2\tc\n3\td\te\n");
     WorksheetTable t(34, 2);
     const WorksheetLoadResult r = LoadWorksheetFile(Path("x.tsd"), t);
     ASSERT_EQ(r.status, WorksheetLoadStatus::Loaded);
@@ -162,9 +148,9 @@ TEST_F(WorksheetFileTest, FieldsAndRowsBeyondGrid) {
 // A row saved by a spreadsheet (CR LF, no TAB after the last cell) with an empty psi
 // cell: d, d0 and the rest stay in their columns, the psi cell is empty.
 TEST_F(WorksheetFileTest, SpreadsheetRowWithEmptyCellKeepsColumns) {
-    Write(Path("x.tsd"), "0 0 0 0 0 0 0 0\r\n"
-                         "\t#\th k l\tphi\tpsi\td\t+/-\td0\t+/-\tF11\r\n"
-                         "1\t1\t2 1 1\t0\t\t1.1702\t\t1.17\t0.0001\t\r\n");
+    WriteFile(Path("x.tsd"), "0 0 0 0 0 0 0 0\r\n"
+                             "\t#\th k l\tphi\tpsi\td\t+/-\td0\t+/-\tF11\r\n"
+                             "1\t1\t2 1 1\t0\t\t1.1702\t\t1.17\t0.0001\t\r\n");
     WorksheetTable t(34, 3);
     ASSERT_EQ(LoadWorksheetFile(Path("x.tsd"), t).status, WorksheetLoadStatus::Loaded);
     const char* row1[] = {"1", "1", "2 1 1", "0", "", "1.1702", "", "1.17", "0.0001", ""};
@@ -199,7 +185,7 @@ TEST(WorksheetFileFields, SavedFilesReadAsByTabRuns) {
 // Line 2 naming neither F11 nor S1: the message, the flags of line 1 are read, the
 // table is untouched. A missing file leaves everything alone and names the file.
 TEST_F(WorksheetFileTest, RejectsMissingHeaderAndMissingFile) {
-    Write(Path("bad.tsd"), "1 0 1 0 1 0 1 0\nno titles here\n1\t2\t3\n");
+    WriteFile(Path("bad.tsd"), "1 0 1 0 1 0 1 0\nno titles here\n1\t2\t3\n");
     WorksheetTable t = SampleSheet(true);
     const WorksheetTable before = t;
     WorksheetLoadResult r = LoadWorksheetFile(Path("bad.tsd"), t);
@@ -221,7 +207,7 @@ TEST_F(WorksheetFileTest, HostileSizesAreRefusedOrReadWhole) {
     std::string million = head;
     for (int i = 0; i < 1000000; ++i)
         million += "1\t2\n";
-    Write(Path("long.tsd"), million);
+    WriteFile(Path("long.tsd"), million);
     WorksheetTable t = SampleSheet(false);
     const WorksheetTable before = t;
     const WorksheetLoadResult r = LoadWorksheetFile(Path("long.tsd"), t);
@@ -230,7 +216,7 @@ TEST_F(WorksheetFileTest, HostileSizesAreRefusedOrReadWhole) {
     ExpectSameCells(t, before);
 
     const std::string wide(1000000, 'w');
-    Write(Path("wide.tsd"), head + "1\t" + wide + "\n");
+    WriteFile(Path("wide.tsd"), head + "1\t" + wide + "\n");
     ASSERT_EQ(LoadWorksheetFile(Path("wide.tsd"), t).status, WorksheetLoadStatus::Loaded);
     EXPECT_EQ(t.Cells(1, 1), wide);
 }

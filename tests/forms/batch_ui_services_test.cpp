@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.hpp"
+
 namespace kelvara::forms {
 namespace {
 
@@ -14,16 +16,9 @@ namespace fs = std::filesystem;
 class BatchUiServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("forms_batch_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
         existing = (folder / "old.tsd").string();
         std::ofstream(existing) << "kept\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
-
     FileChooserRequest SaveRequest() const {
         FileChooserRequest r;
         r.Save = true;
@@ -35,7 +30,8 @@ protected:
 
     std::ostringstream out;
     BatchUiServices ui{out};
-    fs::path folder;
+    kelvara::testing::TempFolder temp_{"forms_batch"};
+    const fs::path folder = temp_.Path();
     std::string existing;
 };
 

@@ -24,6 +24,7 @@
 #include "gui/picture_renderer.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/sin2psi_picture.hpp"
+#include "support/temp_folder.hpp"
 
 namespace kelvara::gui {
 namespace {
@@ -35,16 +36,12 @@ namespace fs = std::filesystem;
 class KelvaraWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kelvara_window_" + std::to_string(QCoreApplication::applicationPid()));
-        fs::create_directories(folder_);
         const fs::path database = fs::path(KELVARA_PROGRAM_DIR) / "dravelle.dat";
         if (fs::exists(database))
             fs::copy_file(database, folder_ / "dravelle.dat", fs::copy_options::overwrite_existing);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    kelvara::testing::TempFolder temp_{"kelvara_window"};
+    const fs::path folder_ = temp_.Path();
 };
 
 // Saves a picture of the window for the README when KELVARA_SCREENSHOTS is set.

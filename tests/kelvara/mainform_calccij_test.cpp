@@ -19,8 +19,8 @@
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/singular_stiffness.hpp"
+#include "kelvara/window_fixture.hpp"
 #include "support/kroener_cubic.hpp"
-#include "support/temp_folder.hpp"
 #include "texture/odf_test_support.hpp"
 #include "texture/random_orientation_set.hpp"
 
@@ -46,8 +46,6 @@ Extended MaxDifference(const Tensor4& a, const Tensor4& b) {
 class CalcCij : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = folder_.Path();
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
         fs::copy_file(fs::path(KELVARA_RANDOM_SETS) / "random228.wts", dir_ / "random228.wts");
         w_ = std::make_unique<TMainForm>(ui_, dir_, std::vector<std::string>{});
         w_->PageControl1.UserSelect(1);
@@ -89,8 +87,8 @@ protected:
         return n;
     }
 
-    kelvara::testing::TempFolder folder_{"kelvara_calccij"};
-    fs::path dir_;
+    kelvara::testing::ProgramFolder folder_;
+    const fs::path dir_ = folder_.Path();
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};
     std::unique_ptr<TMainForm> w_; // destroyed before the folder

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/angle_functions.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/singular_stiffness.hpp"
+#include "kelvara/window_fixture.hpp"
 #include "texture/average_grain_compliance.hpp"
 #include "texture/odf_test_support.hpp"
 
@@ -38,22 +37,12 @@ struct Row {
 
 // A program folder of its own with the shipped database; the window on the
 // "DEC/Stress/Strain" tab with the Reuss button selected.
-class CalcDec : public ::testing::Test {
+class CalcDec : public kelvara::testing::WindowTest {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kelvara_calcdec_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
-        w_ = std::make_unique<TMainForm>(ui_, dir_, std::vector<std::string>{});
+        WindowTest::SetUp();
         w_->PageControl1.UserSelect(1);
         w_->ReussBtn.UserClick();
-    }
-    void TearDown() override {
-        w_.reset();
-        fs::remove_all(dir_);
     }
 
     void FillRows(const std::vector<Row>& rows) {
@@ -89,11 +78,6 @@ protected:
         for (const auto& c : cells)
             w_->RotationGrid.SetCells(c.col, row + c.row, c.text);
     }
-
-    fs::path dir_;
-    std::ostringstream out_;
-    forms::BatchUiServices ui_{out_};
-    std::unique_ptr<TMainForm> w_;
 };
 
 const std::vector<Row> SampleRows = {

@@ -9,7 +9,7 @@
 
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
-#include "support/temp_folder.hpp"
+#include "kelvara/window_fixture.hpp"
 
 using namespace kelvara;
 using forms::GridRect;
@@ -24,14 +24,13 @@ namespace {
 class GridEditing : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
         form_ = std::make_unique<TMainForm>(ui_, dir_.Path(), std::vector<std::string>{});
     }
     static void Press(TextGrid& grid, Key key, bool ctrl = false) {
         grid.UserKey(KeyStroke{key, ctrl, false, false});
     }
 
-    kelvara::testing::TempFolder dir_{"kelvara_gridedit"};
+    kelvara::testing::ProgramFolder dir_;
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};
     std::unique_ptr<TMainForm> form_;

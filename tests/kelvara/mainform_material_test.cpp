@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
 #include "files/material_database.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/window_fixture.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -22,11 +21,6 @@ using namespace kelvara::core::voigt;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Cubic constants (GPa) into the 21 fields.
 void TypeCubic(TMainForm& w, const char* c11, const char* c12, const char* c44) {
@@ -42,17 +36,8 @@ void TypeCubic(TMainForm& w, const char* c11, const char* c12, const char* c44) 
 
 class AddToDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kelvara_adddb_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    kelvara::testing::ProgramFolder folder_;
+    const fs::path dir_ = folder_.Path();
 };
 
 } // namespace
@@ -60,7 +45,7 @@ protected:
 // Every case starts from the shipped database and a window whose E, nu, K, G fields
 // show stale numbers (999), which must never be stored.
 TEST_F(AddToDatabase, TableOfCases) {
-    const std::string shipped = ReadText(dir_ / "dravelle.dat");
+    const std::string shipped = kelvara::testing::ReadFile(dir_ / "dravelle.dat");
     ORTN_Array shippedList;
     const Integer shippedLast = files::ReadMaterialDB(shippedList, dir_ / "dravelle.dat");
     files::FreeMaterialList(shippedList);
@@ -133,7 +118,7 @@ TEST_F(AddToDatabase, TableOfCases) {
         if (*c.message) {
             EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
         }
-        const std::string after = ReadText(dir_ / "dravelle.dat");
+        const std::string after = kelvara::testing::ReadFile(dir_ / "dravelle.dat");
         EXPECT_EQ(after != shipped, c.fileChanged);
         ORTN_Array list;
         const Integer last = files::ReadMaterialDB(list, dir_ / "dravelle.dat");

@@ -9,7 +9,7 @@
 
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
-#include "support/temp_folder.hpp"
+#include "kelvara/window_fixture.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -34,7 +34,6 @@ private:
 class Plot : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
         w_ = std::make_unique<TMainForm>(ui_, dir_.Path(), std::vector<std::string>{});
         const fs::path sheet =
             fs::path(KELVARA_FIXTURES).parent_path() / "scenarios" / "sin2psi_splitting.tsd";
@@ -47,7 +46,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    kelvara::testing::TempFolder dir_{"kelvara_plot"};
+    kelvara::testing::ProgramFolder dir_;
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};
     std::unique_ptr<TMainForm> w_;

@@ -12,8 +12,8 @@
 #include "files/replace_file.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/window_fixture.hpp"
 #include "stress/mrq_fit.hpp"
-#include "support/temp_folder.hpp"
 
 using namespace kelvara;
 using kelvara::mainform::TMainForm;
@@ -38,7 +38,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
 class SCFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", folder_ / "dravelle.dat");
         fs::copy_file(Fixture, dec_);
         w_ = std::make_unique<TMainForm>(ui_, folder_.Path(), std::vector<std::string>{"Nelo"});
         w_->PageControl1.UserSelect(1);
@@ -67,7 +66,7 @@ protected:
         return contents;
     }
 
-    kelvara::testing::TempFolder folder_;
+    kelvara::testing::ProgramFolder folder_;
     fs::path dec_ = folder_ / "iron.dec";
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "files/material_database.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "kelvara/window_fixture.hpp"
 #include "support/write_faults.hpp"
 
 using namespace kelvara;
@@ -25,30 +24,16 @@ namespace {
 // A program folder of its own per test, holding a copy of the shipped database.
 class MainForm : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kelvara_mainform_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::unique_ptr<TMainForm> Start(std::vector<std::string> arguments = {}) {
         return std::make_unique<TMainForm>(ui_, dir_, std::move(arguments));
     }
     void WriteIni(const std::string& text) {
-        std::ofstream(dir_ / "kelvara.ini", std::ios::binary) << text;
+        kelvara::testing::WriteFile(dir_ / "kelvara.ini", text);
     }
-    std::string ReadIni() const {
-        std::ifstream in(dir_ / "kelvara.ini", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string ReadIni() const { return kelvara::testing::ReadFile(dir_ / "kelvara.ini"); }
 
-    fs::path dir_;
+    kelvara::testing::ProgramFolder folder_;
+    const fs::path dir_ = folder_.Path();
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};
 };

@@ -11,31 +11,30 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "support/temp_folder.hpp"
 
 namespace kelvara::testing {
+
+// A temporary program folder holding a copy of the shipped material database.
+class ProgramFolder : public TempFolder {
+public:
+    ProgramFolder() : TempFolder("kelvara_program") {
+        std::filesystem::copy_file(std::filesystem::path(KELVARA_DATA) / "dravelle.dat",
+                                   Path() / "dravelle.dat");
+    }
+};
 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("kelvara_") + info->test_suite_name() +
-                                            "_" + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy_file(fs::path(KELVARA_DATA) / "dravelle.dat", dir_ / "dravelle.dat");
         w_ = std::make_unique<mainform::TMainForm>(ui_, dir_, std::vector<std::string>{});
     }
-    void TearDown() override {
-        w_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { w_.reset(); }
 
-    std::filesystem::path dir_;
+    ProgramFolder folder_;
+    const std::filesystem::path dir_ = folder_.Path();
     std::ostringstream out_;
     forms::BatchUiServices ui_{out_};
     std::unique_ptr<mainform::TMainForm> w_;

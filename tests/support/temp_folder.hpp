@@ -6,11 +6,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kelvara::testing {
+
+// Writes text byte for byte as the whole file.
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class TempFolder {
 public:
@@ -23,8 +37,11 @@ public:
             throw std::runtime_error("cannot create a temporary folder from " + pattern);
         path_ = name.data();
     }
+    // A test may have taken the owner's rights to the folder away.
     ~TempFolder() {
         std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
@@ -36,7 +53,7 @@ public:
     // Writes content byte for byte into the file name of the folder; returns its path.
     std::string Write(const std::string& name, const std::string& content) const {
         const std::string file = (path_ / name).string();
-        std::ofstream(file, std::ios::binary) << content;
+        WriteFile(file, content);
         return file;
     }
 

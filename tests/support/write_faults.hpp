@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.hpp"
+
 namespace kelvara::testsupport {
 
 namespace write_faults_detail {
@@ -48,13 +50,6 @@ inline const std::string& EnterMountNamespace() {
         return {};
     }();
     return reason;
-}
-
-inline std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace write_faults_detail
@@ -117,7 +112,7 @@ inline void ExpectFailedSavesKeepTheOldFile(
         const fs::path target = dir / fileName;
         const std::string message = save(target);
         EXPECT_NE(message.find(fileName), std::string::npos) << "message: " << message;
-        EXPECT_EQ(write_faults_detail::ReadText(target), old);
+        EXPECT_EQ(kelvara::testing::ReadFile(target), old);
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(name == fileName || name == "filler") << "left behind: " << name;

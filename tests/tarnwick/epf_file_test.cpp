@@ -14,9 +14,9 @@ namespace {
 
 using testing::EpfText;
 using testing::Fixture;
-using testing::ReadText;
+using testing::ReadFile;
 using testing::ScratchDir;
-using testing::WriteText;
+using testing::WriteFile;
 
 // Distinct value of file ring i, azimuth index k, so that misplaced values show.
 int Pattern(int i, int k) {
@@ -56,7 +56,8 @@ TEST(ReadEPFFile, FieldCases) {
                           {"9999", 9999}, {" 1.5", 1.5L}, {"-999", -999}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        std::string line = " " + std::string(c.field) + std::string(17 * 4, ' ');
+        std::string line(1, ' ');
+        line.append(c.field).append(17 * 4, ' ');
         Extended values[18];
         EXPECT_EQ(ReadRingLine(line, values), "");
         EXPECT_EQ(values[0], c.value);
@@ -160,7 +161,7 @@ TEST(ReadEPFFile, BadInputGivesMessageNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(c.name);
-        WriteText(path, c.text);
+        WriteFile(path, c.text);
         const EPFContents r = ReadEPFContents(path);
         EXPECT_FALSE(r.Ok());
         EXPECT_NE(r.Error.find(path), std::string::npos) << r.Error;
@@ -174,8 +175,8 @@ TEST(ReadEPFFile, BadInputGivesMessageNamingTheFile) {
 TEST(ReadEPFFile, FailedReadLeavesTheDataOnDisplay) {
     ScratchDir dir;
     const std::string good = dir.File("good.epf"), bad = dir.File("bad.epf");
-    WriteText(good, EpfText(Pattern));
-    WriteText(bad, "title\nheader\n 1 2 3\n");
+    WriteFile(good, EpfText(Pattern));
+    WriteFile(bad, "title\nheader\n 1 2 3\n");
     PlotterData data;
     ASSERT_TRUE(ReadEPFFile(good, data, 2).Ok);
     const RawArray before = data.Raw.RawPF;
@@ -190,7 +191,7 @@ TEST(ReadEPFFile, FailedReadLeavesTheDataOnDisplay) {
 
 TEST(ReadEPFFile, ReadBuildsThePlotGrid) {
     ScratchDir dir;
-    WriteText(dir.File("p.epf"), EpfText(Pattern));
+    WriteFile(dir.File("p.epf"), EpfText(Pattern));
     PlotterData data;
     ASSERT_TRUE(ReadEPFFile(dir.File("p.epf"), data, 2).Ok);
     EXPECT_EQ(data.RecordCount, 1);
@@ -231,7 +232,7 @@ TEST(WritePoleFigureFile, UniformFigureTitleAndLayout) {
     ScratchDir dir;
     const RawArray uniform = testing::RawFrom([](Extended, Extended) { return 100; });
     ASSERT_EQ(WritePoleFigureFile(dir.File("u"), "Using u", uniform), "");
-    const std::string text = ReadText(dir.File("u.epf"));
+    const std::string text = ReadFile(dir.File("u.epf"));
     std::vector<std::string> lines;
     std::stringstream ss(text);
     for (std::string l; std::getline(ss, l);)
@@ -270,17 +271,17 @@ TEST(WritePoleFigureFile, ReadWriteReadKeepsEveryFigureOfTheRealFiles) {
             EXPECT_EQ(b.Values, pf.Values);
             // A second cycle changes nothing: the max is replaced, not appended again.
             ASSERT_EQ(WritePoleFigureFile(dir.File("rt2.epf"), b.Title, b.Values, b.Header), "");
-            EXPECT_EQ(testing::ReadText(dir.File("rt2.epf")),
-                      testing::ReadText(dir.File("rt.epf")));
+            EXPECT_EQ(testing::ReadFile(dir.File("rt2.epf")),
+                      testing::ReadFile(dir.File("rt.epf")));
         }
     }
     EXPECT_EQ(figures, 14);
     // A file in the plotter's own layout is written back byte for byte (title aside).
     const std::string own = EpfText(Pattern, "Using own max=25.484 m.r.d");
-    WriteText(dir.File("own.epf"), own);
+    WriteFile(dir.File("own.epf"), own);
     const EPFContents c = ReadEPFContents(dir.File("own.epf"));
     ASSERT_EQ(WritePoleFigureFile(dir.File("copy.epf"), "Using own", c.PoleFigures[0].Values), "");
-    const std::string copy = ReadText(dir.File("copy.epf"));
+    const std::string copy = ReadFile(dir.File("copy.epf"));
     EXPECT_EQ(copy.substr(copy.find('\n')), own.substr(own.find('\n')));
 }
 
@@ -309,10 +310,10 @@ TEST(WritePoleFigureInto, KeepsTheOtherFiguresOfTheSource) {
     EXPECT_EQ(HeaderReflection(back.PoleFigures[1].Header), "110");
     EXPECT_EQ(back.LineEnd, "\r\n");
     // A figure that does not fit its fields leaves the file as it was.
-    const std::string before = ReadText(target);
+    const std::string before = ReadFile(target);
     changed[5] = 12000;
     EXPECT_NE(WritePoleFigureInto(target, back, 2, "t", changed).find("12000"), std::string::npos);
-    EXPECT_EQ(ReadText(target), before);
+    EXPECT_EQ(ReadFile(target), before);
 }
 
 // The title's max is the largest value over the area-weighted mean. The figure is
@@ -345,13 +346,13 @@ TEST(WritePoleFigureFile, NegativeValuesAreWrittenAsTheyAre) {
 TEST(WritePoleFigureFile, FailuresChangeNothingOnDisk) {
     ScratchDir dir;
     const std::string target = dir.File("keep.epf");
-    WriteText(target, "old contents\n");
+    WriteFile(target, "old contents\n");
     // A value beyond the 4-character field.
     RawArray big = testing::RawFrom([](Extended, Extended x) { return x == 0 ? 12000 : 100; });
     const std::string e1 = WritePoleFigureFile(target, "t", big);
     EXPECT_NE(e1.find("12000"), std::string::npos) << e1;
     EXPECT_NE(e1.find(target), std::string::npos);
-    EXPECT_EQ(ReadText(target), "old contents\n");
+    EXPECT_EQ(ReadFile(target), "old contents\n");
     // A folder that cannot be written.
     const std::string missingFolder = dir.File("no/such/folder/x.epf");
     const std::string e2 =

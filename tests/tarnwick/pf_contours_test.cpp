@@ -155,7 +155,7 @@ TEST(ParseContourLevels, NumbersAboveZeroSorted) {
 // `contours` command does the same, and `contours` alone removes them.
 TEST(ContourLines, FieldAndScriptCommandDrawThem) {
     testing::ScratchDir dir;
-    testing::WriteText(dir.File("wave.epf"), testing::EpfText([](int ring, int k) {
+    testing::WriteFile(dir.File("wave.epf"), testing::EpfText([](int ring, int k) {
                            const double chi = 5.0 * (ring - 1), phi = 5.0 * k;
                            return static_cast<int>(
                                200 + 100 * std::cos(phi * std::numbers::pi / 180) * chi / 90);

@@ -20,7 +20,7 @@ namespace {
 
 using testing::EpfText;
 using testing::ScratchDir;
-using testing::WriteText;
+using testing::WriteFile;
 
 // A pole figure whose values differ in azimuth and elevation: 50 + Y + X/10 at file
 // ring i (Y = 95 - 5 i), azimuth index k (X = 5 k).
@@ -51,8 +51,8 @@ protected:
     std::string sloped = dir.File("sloped.epf");
     std::string flat = dir.File("flat.epf");
     void SetUp() override {
-        WriteText(sloped, EpfText(Sloped));
-        WriteText(flat, EpfText([](int, int) { return 100; }));
+        WriteFile(sloped, EpfText(Sloped));
+        WriteFile(flat, EpfText([](int, int) { return 100; }));
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(PlotterWindow, CommandLineExtensionsAreCaseSensitive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(c.name);
-        WriteText(path, EpfText(Sloped));
+        WriteFile(path, EpfText(Sloped));
         Window w({dir.File("missing.epf"), path});
         EXPECT_EQ(w->Data.RecordCount, c.loads ? 1 : 0);
         EXPECT_EQ(w->FileList.size(), c.loads ? 1u : 0u);
@@ -121,8 +121,8 @@ TEST_F(PlotterWindow, CommandLineExtensionsAreCaseSensitive) {
 // another scale is brought to the first's with a word to the user.
 TEST_F(PlotterWindow, CombinationChecksReflectionAndNormalisation) {
     const std::string header110 = " 110   5.0 90.0  5.0360.0 1 1 1 2 3  100    0";
-    WriteText(dir.File("flat110.epf"), EpfText([](int, int) { return 100; }, "t", header110));
-    WriteText(dir.File("flat200.epf"), EpfText([](int, int) { return 200; }));
+    WriteFile(dir.File("flat110.epf"), EpfText([](int, int) { return 100; }, "t", header110));
+    WriteFile(dir.File("flat200.epf"), EpfText([](int, int) { return 200; }));
     Window w;
     w.Open({sloped});
     const RawArray before = w->Data.Raw.RawPF;
@@ -176,7 +176,7 @@ TEST_F(PlotterWindow, AFileThatCannotBeReadKeepsTheDisplay) {
     w.Open({sloped});
     const RawArray before = w->Data.Raw.RawPF;
     const std::string bad = dir.File("bad.epf");
-    WriteText(bad, EpfText(Sloped).substr(0, 700));
+    WriteFile(bad, EpfText(Sloped).substr(0, 700));
     w.Open({flat, bad});
     EXPECT_NE(w.out.str().find(bad), std::string::npos);
     EXPECT_NE(w.out.str().find("truncated"), std::string::npos);
@@ -270,7 +270,7 @@ TEST_F(PlotterWindow, TiltsAndTheirLog) {
     ASSERT_TRUE(ReadEPFFile(sloped, expected, 2).Ok);
     std::string log;
     TiltPoleFigure(expected, 25, 2, &log);
-    EXPECT_EQ(testing::ReadText("rot.dat"), log);
+    EXPECT_EQ(testing::ReadFile("rot.dat"), log);
     EXPECT_EQ(w->Data.Grid.GridZ, expected.Grid.GridZ);
     // A log that cannot be created: message, display and fields unchanged.
     std::filesystem::remove("rot.dat");
@@ -303,7 +303,7 @@ TEST_F(PlotterWindow, AngleFieldsAgreeWithThePicture) {
         out[2] = std::cos(c);
     };
     const std::string quadratic = dir.File("quadratic.epf");
-    WriteText(quadratic, EpfText([&](int i, int k) {
+    WriteFile(quadratic, EpfText([&](int i, int k) {
                   Extended v[3];
                   direction(5.0L * (i - 1), 5.0L * k, v);
                   return static_cast<int>(std::lround(f(v[0], v[1], v[2])));
@@ -453,14 +453,14 @@ TEST_F(PlotterWindow, SavingBothKinds) {
     // Misorientation file.
     w.ui.QueueFile({false, {dir.File("mis.dat")}, 2});
     w->SaveButton.UserClick();
-    EXPECT_EQ(testing::ReadText(dir.File("mis.dat")).substr(0, 31),
+    EXPECT_EQ(testing::ReadFile(dir.File("mis.dat")).substr(0, 31),
               " misorientation relative to 0 0");
     // Replacing an existing file is asked first; No keeps it.
-    WriteText(dir.File("keep.epf"), "keep\n");
+    WriteFile(dir.File("keep.epf"), "keep\n");
     w.ui.QueueFile({false, {dir.File("keep.epf")}, 1});
     w.ui.QueueAnswer(forms::Answer::No);
     w->SaveButton.UserClick();
-    EXPECT_EQ(testing::ReadText(dir.File("keep.epf")), "keep\n");
+    EXPECT_EQ(testing::ReadFile(dir.File("keep.epf")), "keep\n");
     // A folder that does not exist: a message naming the target.
     const std::string nowhere = dir.File("none/x.epf");
     w.ui.QueueFile({false, {nowhere}, 1});
@@ -711,7 +711,7 @@ TEST_F(PlotterWindow, PicturesGoThroughTheRenderer) {
     EXPECT_TRUE(titled);
     w.ui.QueueFile({false, {dir.File("figure")}, 2});
     w->SavePicture1.UserClick();
-    EXPECT_EQ(testing::ReadText(dir.File("figure.svg")), "svg");
+    EXPECT_EQ(testing::ReadFile(dir.File("figure.svg")), "svg");
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using testing::EpfText;
 using testing::ScratchDir;
-using testing::WriteText;
+using testing::WriteFile;
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -53,7 +53,7 @@ struct Plotter {
 // m.r.d. everywhere and has one colour.
 TEST(PoleFigurePicture, CellsTileTheDiscAtEverySize) {
     ScratchDir dir;
-    WriteText(dir.File("uniform.epf"), EpfText([](int, int) { return 100; }));
+    WriteFile(dir.File("uniform.epf"), EpfText([](int, int) { return 100; }));
     Plotter p;
     p.Open(dir.File("uniform.epf"));
     EXPECT_NEAR(static_cast<double>(p.form.Data.Plot().GMaxZ), 1, 1e-15);
@@ -107,8 +107,8 @@ TEST(PoleFigurePicture, SaysWhatItShows) {
 // differ (the uniform figure takes the bottom colour).
 TEST(PoleFigurePicture, FixedScaleMapsEqualValuesToEqualColours) {
     ScratchDir dir;
-    WriteText(dir.File("uniform.epf"), EpfText([](int, int) { return 100; }));
-    WriteText(dir.File("wave.epf"), EpfText([](int, int k) {
+    WriteFile(dir.File("uniform.epf"), EpfText([](int, int) { return 100; }));
+    WriteFile(dir.File("wave.epf"), EpfText([](int, int k) {
                   return static_cast<int>(std::lround(100 + 50 * std::cos(k * 5 * Pi / 180)));
               }));
     auto colourAt90 = [&](const std::string& file, int scale) {

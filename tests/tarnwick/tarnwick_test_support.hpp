@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.hpp"
 #include "tarnwick/raw_pole_figure.hpp"
 
 namespace kelvara::tarnwick::testing {
@@ -31,38 +32,14 @@ inline constexpr RealFile RealFiles[] = {
 };
 
 // A fresh folder under the system's temporary folder, removed at the end.
-class ScratchDir {
+class ScratchDir : public kelvara::testing::TempFolder {
 public:
-    ScratchDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tarnwick_test_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    ScratchDir() : TempFolder("tarnwick_test") {}
+    std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kelvara::testing::ReadFile;
+using kelvara::testing::WriteFile;
 
 // RawPF with the value f(Y, X) at every point (Y elevation, X azimuth, degrees).
 inline RawArray RawFrom(const std::function<Extended(Extended, Extended)>& f) {

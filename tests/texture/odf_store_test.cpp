@@ -2,34 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 
+#include "support/allocation_counter.hpp"
 #include "texture/odf_store.hpp"
 #include "texture/odf_test_support.hpp"
 
 using namespace kelvara;
 using namespace kelvara::texture;
 using namespace kelvara::texture::testing;
-
-// Counts every allocation of this test program, to show that a lookup allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -124,10 +106,10 @@ TEST(ODFValue, AllocatesNothing) {
     OrientationsRec r;
     FillBox(r, Trilinear);
     Extended sum = 0;
-    const long before = gAllocations.load();
+    const long before = kelvara::testing::AllocationCount.load();
     for (int n = 0; n < 1000; ++n)
         sum += ODFValue(r, n * 0.006L, n * 0.003L, n * 0.0061L);
-    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_EQ(kelvara::testing::AllocationCount.load(), before);
     EXPECT_GT(sum, 0);
 }
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "core/declare.hpp"
+#include "support/temp_folder.hpp"
 #include "texture/odf_store.hpp"
 
 namespace kelvara::texture::testing {
@@ -88,28 +88,7 @@ inline Extended Stored(const OrientationsRec& r, int phi1, int PHI, int phi2) {
     return r.ODF[GridIndex(phi1 / 5, PHI / 5, phi2 / 5)];
 }
 
-// A folder of its own below the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kelvara_texture_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Write(const std::string& name, const std::string& content) const {
-        const std::string file = (path_ / name).string();
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using kelvara::testing::TempFolder;
 
 inline std::string Fixture(const std::string& relative) {
     return std::string(KELVARA_FIXTURES) + "/" + relative;
