@@ -10,20 +10,16 @@
 
 #include "core/angle_functions.hpp"
 #include "core/io_ops.hpp"
-#include "core/number_format.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_invert.hpp"
-#include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
 #include "crystallography/plane_normal.hpp"
 #include "crystallography/unit_cell.hpp"
 #include "elasticity/eshelby.hpp"
-#include "elasticity/grain_compliance.hpp"
 #include "files/worksheet_columns.hpp"
+#include "kelvara/calcdec_row.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/singular_stiffness.hpp"
-#include "texture/average_grain_compliance.hpp"
-#include "texture/fibre_odf.hpp"
 #include "texture/odf_mrd.hpp"
 
 namespace kelvara::mainform {
@@ -33,19 +29,12 @@ namespace {
 constexpr int SingleCrystalRow = 1;
 constexpr int AggregateRow = 8;
 constexpr const char* NotValidInput = "Not a valid input!";
-// Cell text of a stress factor or DEC that the row's model cannot give.
-constexpr const char* NotAvailableText = "n/a";
 constexpr const char* TextureNeedsFijMessage =
     "Stress factors with texture are written in Fij notation: tick \"Fij notation\" and "
     "calculate again.";
 
 EllipsoidAxisLength GrainShapeOf(const std::string& text) {
     return {core::WordValue(text, 1), core::WordValue(text, 2), core::WordValue(text, 3)};
-}
-
-// 1000 x a stress factor or DEC (1/GPa -> 1e-6/MPa) in fixed notation with 6 decimals.
-std::string FactorText(Extended value) {
-    return core::FloatToStrF(1000 * value, core::FloatFormat::Fixed, 9, 6);
 }
 
 // Columns the calculation writes, found by their titles; false when the worksheet
@@ -179,80 +168,46 @@ void TMainForm::FijBtnClick() {
     };
 
     const Extended odfMean = texture::ODFMeanIntensity(o);
+    const RowSettings settings{intervals, useODF, useFij, odfMean};
     for (int r = 1; r < StrainGrid.RowCount(); ++r) {
         Extended phiDeg = 0, psiDeg = 0;
         if (!core::TryParseNumber(StrainGrid.Cells(phiCol, r), phiDeg))
             return stopAt(phiCol, r, NotValidInput);
         if (!core::TryParseNumber(StrainGrid.Cells(psiCol, r), psiDeg))
             return stopAt(psiCol, r, NotValidInput);
-        const Extended phi = core::DegToRad(phiDeg), psi = core::DegToRad(psiDeg);
-        o.SamplePolAngles = {phi, psi};
-
-        // "h k l [model code [a b c]]"
-        const std::string hklText = StrainGrid.Cells(hklCol, r);
-        Extended hkl[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i)
-            if (core::ParseWordNumber(hklText, i + 1, hkl[i]) != 0)
-                return stopAt(hklCol, r, NotValidInput);
-        Integer code = selectedCode;
-        if (Integer word = 0; core::ParseWordInteger(hklText, 4, word) == 0) code = word;
-        Extended* axes[3] = {&o.AxisLength.a, &o.AxisLength.b, &o.AxisLength.c};
-        bool shapeGiven = false;
-        for (int i = 0; i < 3; ++i) {
-            Extended value = 0;
-            if (core::ParseWordNumber(hklText, 5 + i, value) == 0) {
-                *axes[i] = value;
-                shapeGiven = i == 2;
-            }
-        }
-        if (shapeGiven) {
-            if (const auto message = elasticity::GrainShapeMessage(o.AxisLength))
-                return stopAt(hklCol, r, *message);
-            elasticity::UpdateEshelby(o);
-        }
-        o.hkl = {{hkl[0], hkl[1], hkl[2]}};
-        Extended phiC = 0, psiC = 0;
-        if (!crystallography::PlaneNormalAngles(o.Cryst, hkl[0], hkl[1], hkl[2], phiC, psiC))
-            return stopAt(hklCol, r, NotValidInput); // (0 0 0) has no lattice planes
-        o.CrystPolAngles = {phiC, psiC};
-
-        // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF. The
-        // same fibre weights the grain compliance.
-        std::optional<texture::FibreODF> fibre;
-        if (o.UseODF && o.ODFNUMP >= 1) fibre.emplace(o, psi, phi, psiC, phiC);
-        const Extended intensity = fibre ? fibre->Integral() / (2 * core::Pi * odfMean) : 1;
-        Tensor4 B;
-        const texture::ComplianceResult result = texture::InitElastConst(
-            o, B, code, psi, phi, intervals, useODF, fibre ? &*fibre : nullptr);
-        if (result.status == texture::ComplianceStatus::NoIntervals) {
-            Ui().Inform(result.message);
+        const std::optional<ReflectionCell> cell =
+            ParseReflectionCell(StrainGrid.Cells(hklCol, r), selectedCode);
+        if (!cell) return stopAt(hklCol, r, NotValidInput);
+        const RowResult row =
+            CalcRowFactors(o, *cell, core::DegToRad(psiDeg), core::DegToRad(phiDeg), settings);
+        switch (row.status) {
+        case RowStatus::BadGrainShape:
+            return stopAt(hklCol, r, row.message);
+        case RowStatus::NoLatticePlanes:
+            return stopAt(hklCol, r, NotValidInput);
+        case RowStatus::NoIntervals:
+            Ui().Inform(row.message);
             return;
+        case RowStatus::Calculated:
+            break;
         }
-        if (!result.ok() && std::find(notAvailable.begin(), notAvailable.end(), result.message) ==
-                                notAvailable.end())
-            notAvailable.push_back(result.message);
+        if (!row.available &&
+            std::find(notAvailable.begin(), notAvailable.end(), row.message) == notAvailable.end())
+            notAvailable.push_back(row.message);
 
+        const RowTexts texts = FormatRowResult(row);
         if (useFij) {
-            // With texture the stress factors of the weighted mean; without, those of
-            // the untextured DECs along the measurement direction (the crystal-frame
-            // compliance belongs to the plane normal, not to this direction).
-            const core::StressFactorColumns F =
-                core::ToColumns(useODF ? core::StressFactors(B, psi, phi)
-                                       : elasticity::UntexturedStressFactors(o.s1, o.s2, psi, phi));
             for (int k = 0; k < 6; ++k)
-                StrainGrid.SetCells(out->F[k], r,
-                                    result.ok() ? FactorText(F[k]) : NotAvailableText);
+                StrainGrid.SetCells(out->F[k], r, texts.F[k]);
         } else {
-            StrainGrid.SetCells(out->s1, r, result.ok() ? FactorText(o.s1) : NotAvailableText);
-            StrainGrid.SetCells(out->s2, r, result.ok() ? FactorText(o.s2) : NotAvailableText);
+            StrainGrid.SetCells(out->s1, r, texts.s1);
+            StrainGrid.SetCells(out->s2, r, texts.s2);
         }
 
         Extended nextPsi = 0;
         const bool more = r + 1 < StrainGrid.RowCount() &&
                           core::TryParseNumber(StrainGrid.Cells(psiCol, r + 1), nextPsi);
-        if (useFij)
-            StrainGrid.SetCells(out->intensity, r,
-                                core::FloatToStrF(intensity, core::FloatFormat::Fixed, 6, 2));
+        if (useFij) StrainGrid.SetCells(out->intensity, r, texts.intensity);
         StatusBar1.SetPanelText(1, "Calculating Fij for " + StrainGrid.Cells(2, r) + "at (" +
                                        StrainGrid.Cells(3, r) + StrainGrid.Cells(4, r) + ")");
         Repaint();
