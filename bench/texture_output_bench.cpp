@@ -12,6 +12,7 @@
 #include "files/grain_list_file.hpp"
 #include "files/odf_output_file.hpp"
 #include "files/pole_figure_output.hpp"
+#include "rolled_copper.hpp"
 #include "texture/odf_pole_figure.hpp"
 #include "texture/popla_odf_reader.hpp"
 #include "texture/random_orientation_set.hpp"
@@ -21,22 +22,10 @@ using namespace kelvara;
 
 namespace {
 
-// Rolled copper (popLA WIMV), loaded and expanded once.
-const OrientationsRec& Copper() {
-    static const OrientationsRec r = [] {
-        OrientationsRec rec;
-        rec.Cryst.a = rec.Cryst.b = rec.Cryst.c = 3.615L;
-        rec.Cryst.alpha = rec.Cryst.beta = rec.Cryst.gamma = core::Pi / 2;
-        rec.Cryst.SYS = 1;
-        texture::ReadPopLAODF(std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD",
-                              rec, texture::ExpandModeOperators);
-        return rec;
-    }();
-    return r;
-}
+using bench::RolledCopper;
 
 void BM_PoleFigureFile(benchmark::State& state) {
-    const OrientationsRec& rec = Copper();
+    const OrientationsRec& rec = RolledCopper();
     Extended phi = 0, psi = 0;
     crystallography::PlaneNormalAngles(rec.Cryst, 1, 1, 1, phi, psi);
     for (auto _ : state) {
@@ -54,7 +43,7 @@ void BM_GrainListFile(benchmark::State& state) {
         std::filesystem::temp_directory_path() / texture::RandomOrientationFileName(n);
     std::ofstream(path, std::ios::binary) << texture::RandomOrientationSetText(n);
     auto rec = std::make_unique<OrientationsRec>();
-    CopyOrientations(Copper(), *rec);
+    CopyOrientations(RolledCopper(), *rec);
     for (auto _ : state) {
         if (!texture::ReadRandomOrientations(*rec, path.string(), n).empty())
             state.SkipWithError("the random set does not read");
@@ -67,7 +56,7 @@ BENCHMARK(BM_GrainListFile)->Arg(64890)->Unit(benchmark::kMillisecond);
 void BM_ODFFile(benchmark::State& state) {
     const auto layout = static_cast<files::ODFLayout>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(files::ODFFileText(Copper(), layout));
+        benchmark::DoNotOptimize(files::ODFFileText(RolledCopper(), layout));
 }
 BENCHMARK(BM_ODFFile)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "crystallography/twin_orientation.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
+#include "rolled_copper.hpp"
 #include "texture/odf_read_result.hpp"
 #include "texture/popla_odf_reader.hpp"
 #include "texture/texture_components.hpp"
@@ -20,24 +21,13 @@ using namespace kelvara;
 
 namespace {
 
-const std::string kCopper = std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD";
-
-const OrientationsRec& Copper() {
-    static const OrientationsRec r = [] {
-        OrientationsRec rec;
-        rec.Cryst.a = rec.Cryst.b = rec.Cryst.c = 3.6149L;
-        rec.Cryst.alpha = rec.Cryst.beta = rec.Cryst.gamma = core::Pi / 2;
-        rec.Cryst.SYS = 1;
-        texture::ReadPopLAODF(kCopper, rec, texture::ExpandModeOperators);
-        return rec;
-    }();
-    return r;
-}
+using bench::RolledCopper;
+using bench::RolledCopperFile;
 
 // fibreSteps turns x 24 index permutations x 16 components x 96 equivalents: 2 steps
 // are the 73 728 equivalents of the first two turns, 144 the whole fibre.
 void BM_TextureComponentList(benchmark::State& state) {
-    OrientationsRec r = Copper();
+    OrientationsRec r = RolledCopper();
     texture::ComponentSearch search;
     search.hkl = {{0, 0, 2}}; // along the normal direction: cube, shear, Goss and more
     search.fibreSteps = static_cast<int>(state.range(0));
@@ -55,7 +45,7 @@ BENCHMARK(BM_TextureComponentList)->Arg(2)->Arg(144)->Unit(benchmark::kMilliseco
 // The default row: window 0..355 x 70..90 degrees, 72 x 5 x 37 = 13 320 orientations,
 // each with its twin, on the ODF of Cu_roll.SOD.
 void BM_TwinRowDefaultWindow(benchmark::State& state) {
-    const OrientationsRec& r = Copper();
+    const OrientationsRec& r = RolledCopper();
     const auto twin = crystallography::HabitPlaneRotation(r.Cryst, {{1, 1, 1}});
     long orientations = 0;
     for (auto _ : state) {
@@ -90,7 +80,7 @@ void BM_GrainsFile100Kroener(benchmark::State& state) {
     std::ostringstream messages;
     forms::BatchUiServices ui(messages);
     mainform::TMainForm w(ui, dir, {});
-    ui.QueueFile({false, {kCopper}, 1});
+    ui.QueueFile({false, {RolledCopperFile}, 1});
     w.LoadBtn.UserClick();
     w.PageControl1.UserSelect(1);
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "core/text_lines.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -18,6 +19,7 @@ public:
         char* begin = const_cast<char*>(text.data()); // only ever read
         setg(begin, begin, begin + text.size());
     }
+    std::size_t Offset() const { return static_cast<std::size_t>(gptr() - eback()); }
 };
 
 } // namespace
@@ -80,6 +82,22 @@ std::vector<std::string> SplitLines(std::string_view text, std::size_t maxLines)
     while (lines.size() < maxLines && !reader.AtEnd())
         lines.push_back(reader.ReadLine());
     return lines;
+}
+
+std::vector<std::size_t> LineStarts(std::string_view text) {
+    ViewBuffer buffer(text);
+    std::istream in(&buffer);
+    LineReader reader(in);
+    std::vector<std::size_t> starts;
+    while (!reader.AtEnd()) {
+        starts.push_back(buffer.Offset());
+        reader.ReadLine();
+    }
+    return starts;
+}
+
+std::size_t TextEnd(std::string_view text) {
+    return std::min(text.find(EndOfFileByte), text.size());
 }
 
 } // namespace kelvara::core

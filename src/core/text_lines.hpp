@@ -64,4 +64,10 @@ private:
 std::vector<std::string> SplitLines(std::string_view text,
                                     std::size_t maxLines = static_cast<std::size_t>(-1));
 
+// Where each line of SplitLines(text) starts (offsets into the text), and where the
+// text ends (its length, or the offset of the end-of-file byte): for edits that
+// replace whole lines and keep every other byte.
+std::vector<std::size_t> LineStarts(std::string_view text);
+std::size_t TextEnd(std::string_view text);
+
 } // namespace kelvara::core

@@ -48,8 +48,12 @@ bool WordNumber(const std::string& line, const char* keyword, int word, Extended
                 std::string& problem) {
     if (core::ParseWordNumber(line, word, value) == 0) return true;
     const std::string text = ExtractWord(line, word);
-    problem = Quoted(keyword) + ": value " + std::to_string(word - 1) +
-              (text.empty() ? " is missing" : " " + Quoted(text) + " is not a number");
+    problem = Quoted(keyword);
+    problem.append(": value ").append(std::to_string(word - 1));
+    if (text.empty())
+        problem.append(" is missing");
+    else
+        problem.append(" ").append(Quoted(text)).append(" is not a number");
     return false;
 }
 
@@ -107,7 +111,7 @@ void InitMaterialRec(OrientationsRec& entry) {
     entry.AxisLength = {1, 1, 1};
     entry.hkl = Tensor1{{1, 1, 1}};
     entry.Cryst.a = entry.Cryst.b = entry.Cryst.c = 1;
-    entry.Cryst.alpha = entry.Cryst.beta = entry.Cryst.gamma = std::numbers::pi_v<Extended> / 2;
+    entry.Cryst.alpha = entry.Cryst.beta = entry.Cryst.gamma = core::Pi / 2;
     entry.weight = 1;
     entry.HKLODFNUMP = 144;
 }
@@ -333,9 +337,13 @@ bool AppendMaterialDB(const ORTN_Array& MaterialList, Integer index, const fs::p
     }
     const OrientationsRec& entry = *MaterialList[index];
     return EditMaterialDB(entry, path, err, [&entry](std::string& contents) {
-        // An entry must begin on a line of its own, or its "#NAME" would join the last line.
-        if (!contents.empty() && contents.back() != '\n') contents += '\n';
-        contents += FormatMaterialEntry(entry);
+        // Before an end-of-file byte, after which nothing is read; on a line of its own,
+        // or its "#NAME" would join the last line.
+        const std::size_t end = core::TextEnd(contents);
+        std::string text;
+        if (end > 0 && contents[end - 1] != '\n' && contents[end - 1] != '\r') text = "\n";
+        text += FormatMaterialEntry(entry);
+        contents.insert(end, text);
         return true;
     });
 }
@@ -345,26 +353,21 @@ bool ReplaceMaterialDB(const OrientationsRec& entry, const fs::path& path, std::
     std::string& err = error ? *error : local;
     err.clear();
     return EditMaterialDB(entry, path, err, [&entry](std::string& contents) {
-        // Line starts of the "#NAME" lines; the entry to replace runs from the last one
-        // with this name to the next one (or the end of the file).
+        // The lines as the reader finds them; the entry to replace runs from the last
+        // "#NAME" line with this name to the next one (or the end of the text).
+        const std::vector<std::string> lines = core::SplitLines(contents);
+        const std::vector<std::size_t> starts = core::LineStarts(contents);
         std::size_t begin = std::string::npos, end = std::string::npos;
-        for (std::size_t start = 0; start < contents.size();) {
-            std::size_t stop = contents.find('\n', start);
-            stop = stop == std::string::npos ? contents.size() : stop + 1;
-            std::string line = contents.substr(start, stop - start);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            if (Contains(line, "#NAME")) {
-                if (begin != std::string::npos && end == std::string::npos) end = start;
-                if (MaterialNameOfLine(line) == entry.Name) {
-                    begin = start;
-                    end = std::string::npos;
-                }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!Contains(lines[i], "#NAME")) continue;
+            if (begin != std::string::npos && end == std::string::npos) end = starts[i];
+            if (MaterialNameOfLine(lines[i]) == entry.Name) {
+                begin = starts[i];
+                end = std::string::npos;
             }
-            start = stop;
         }
         if (begin == std::string::npos) return false;
-        if (end == std::string::npos) end = contents.size();
+        if (end == std::string::npos) end = core::TextEnd(contents);
         contents.replace(begin, end - begin, FormatMaterialEntry(entry));
         return true;
     });

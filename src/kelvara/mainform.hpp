@@ -376,8 +376,8 @@ private:
     void BindResultsEvents();
     void BindPlotEvents();
 
-    // Start-up steps 5 to 8: the database into MaterialList and CompoundNameBox,
-    // entry 0 into ORTN and the inputs.
+    // At start-up: the material database into MaterialList and CompoundNameBox, its
+    // first entry (or the built-in iron) into ORTN and the inputs.
     void LoadMaterialListAtStart();
     // Leaving a constant field (or Enter in it): the fields derived from it.
     void CijFieldExit(int element);

@@ -153,6 +153,18 @@ std::string ContourText(const std::vector<Extended>& levels) {
 }
 
 // A ring around every point picked with the mouse.
+// A line of small text at the plot area's left edge, its foot `rise` pixels above the
+// area's bottom.
+void AddFootLine(forms::Picture& picture, const forms::PictureRect& area, double rise,
+                 const std::string& text) {
+    picture.Add(forms::PictureText{{area.Left + 4, area.Top + area.Height - rise},
+                                   text,
+                                   Ink,
+                                   11,
+                                   forms::TextAlign::Start,
+                                   forms::TextAlign::End});
+}
+
 void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& map) {
     for (std::size_t k = 1; k < rec.SubSel.size(); ++k) {
         const int g = rec.SubSel[k];
@@ -224,19 +236,9 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
     picture.Add(forms::PictureText{{area.Left + 4, area.Top + 2}, labels.Title, Ink, 12});
     const std::string range =
         "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) + " m.r.d.";
-    picture.Add(forms::PictureText{{area.Left + 4, area.Top + area.Height - 2},
-                                   range,
-                                   Ink,
-                                   11,
-                                   forms::TextAlign::Start,
-                                   forms::TextAlign::End});
+    AddFootLine(picture, area, 2, range);
     if (const std::string contours = ContourText(data.ContourLevels); !contours.empty())
-        picture.Add(forms::PictureText{{area.Left + 4, area.Top + area.Height - 16},
-                                       contours,
-                                       Ink,
-                                       11,
-                                       forms::TextAlign::Start,
-                                       forms::TextAlign::End});
+        AddFootLine(picture, area, 16, contours);
     AddColorBar(picture, data, s, h);
     return picture;
 }

@@ -25,8 +25,8 @@ std::string RandomOrientationFileName(int n);
 // standard library's distributions. Angles in radians (EulerFromMatrix ranges).
 std::vector<EulerAnglesRec> RandomOrientationSet(int n);
 
-// The file text of the set of size n: four header lines (the fourth "B" and n), then one grain per line with
-// the angles in degrees to 4 decimals and the weight 1.
+// The file text of the set of size n: four header lines (the fourth "B" and n), then one grain per
+// line with the angles in degrees to 4 decimals and the weight 1.
 std::string RandomOrientationSetText(int n);
 
 } // namespace kelvara::texture

@@ -18,7 +18,7 @@ inline FloatVec CubicVector(Extended c11, Extended c12, Extended c44) {
     return v;
 }
 
-// Iron, C11 = 237, C12 = 141, C44 = 116 GPa: the example crystal of the program.
+// Iron, C11 = 237, C12 = 141, C44 = 116 GPa: the built-in material (SetDefaultMaterial).
 inline Tensor4 CubicIron() {
     return core::ExpandCijkl(CubicVector(237, 141, 116));
 }

@@ -109,10 +109,12 @@ TEST(CalcIsotropicDEC, ReussMatchesCubicClosedForm) {
 }
 
 // Iron, C11 = 237, C12 = 141, C44 = 116 GPa, aggregate E = 210 GPa, nu = 0.3, spherical
-// grains: the DECs x 1000 (1e-6/MPa) as the "Isotropic" tab shows them with 6
-// decimals. Reference values of the iron example (Reuss (211) and (200) also follow
-// from the closed form above; Voigt from the isotropic average).
-TEST(CalcIsotropicDEC, IronReferenceValues) {
+// grains: the DECs x 1000 (1e-6/MPa) with the 6 decimals the "Isotropic" tab shows.
+// Reuss (211) and (200) follow from the closed form above (Reuss 1929) and Voigt, the
+// same for every reflection, from the isotropic average of the stiffness; the Kroener
+// and inverse Kroener values are recorded output of this program, kept so that a
+// change of the self-consistent solution shows.
+TEST(CalcIsotropicDEC, IronDECsWithSixDecimals) {
     struct Case {
         Integer code;
         Reflection r;

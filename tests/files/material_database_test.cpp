@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
@@ -362,6 +363,61 @@ TEST_F(MaterialDatabase, AppendStartsTheEntryOnANewLine) {
     EXPECT_EQ(list_[1]->Name, "iron");
     EXPECT_EQ(std::distance(fs::directory_iterator(db_.parent_path()), fs::directory_iterator()),
               1); // no temporary file left behind
+}
+
+// Lines end with LF, CR LF or a lone CR and an end-of-file byte ends the text for the
+// edits as for the reader: the entry replaced is the one the reader showed, the others
+// keep their values, an appended entry goes before the end-of-file byte (where the
+// reader finds it) and what follows that byte stays.
+TEST_F(MaterialDatabase, EditsFindTheLinesTheReaderFinds) {
+    const std::string eof(1, '\x1a');
+    const struct Case {
+        const char* name;
+        std::string file;
+        bool append;
+        std::vector<std::string> names; // read back
+    } cases[] = {
+        {"lone CR, replace the first",
+         "#NAME \"iron\"\r#SYM 3\r#NAME \"b\"\r#SYM 2\r",
+         false,
+         {"iron", "b"}},
+        {"lone CR, replace the last",
+         "#NAME \"a\"\r#SYM 2\r#NAME \"iron\"\r#SYM 3\r",
+         false,
+         {"a", "iron"}},
+        {"end-of-file byte, replace the last",
+         "#NAME \"a\"\n#SYM 2\n#NAME \"iron\"\n#SYM 3\n" + eof + "tail",
+         false,
+         {"a", "iron"}},
+        {"end-of-file byte, append",
+         "#NAME \"a\"\r\n#SYM 2\r\n" + eof + "tail",
+         true,
+         {"a", "iron"}},
+        {"lone CR, append", "#NAME \"a\"\r#SYM 2\r", true, {"a", "iron"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.file);
+        FreeMaterialList(list_);
+        FillIron(AddEntry());
+        std::string error;
+        ASSERT_TRUE(c.append ? AppendMaterialDB(list_, 0, db_, &error)
+                             : ReplaceMaterialDB(*list_[0], db_, &error))
+            << error;
+        FreeMaterialList(list_);
+        ASSERT_EQ(ReadMaterialDB(list_, db_), static_cast<Integer>(c.names.size()) - 1);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(list_[i]->Name, c.names[i]);
+            if (c.names[i] == "iron")
+                EXPECT_EQ(list_[i]->Lr(1, 1, 1, 1), 237);
+            else
+                EXPECT_EQ(list_[i]->Cryst.SYS, 2);
+        }
+        if (c.file.find(eof) != std::string::npos) {
+            const std::string after = Contents();
+            EXPECT_EQ(after.substr(after.size() - 5), eof + "tail");
+        }
+    }
 }
 
 TEST(DefaultMaterial, IsCubicIronWithConsistentInverses) {

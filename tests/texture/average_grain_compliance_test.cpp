@@ -26,6 +26,7 @@ using namespace kelvara::testing_records;
 namespace model = kelvara::elasticity::model;
 using kelvara::texture::testing::CubicOrthoODF;
 using kelvara::texture::testing::FillBox;
+using kelvara::texture::testing::UseStoreOf;
 
 namespace {
 
@@ -63,18 +64,7 @@ OrientationsRec TexturedRecord(const FloatVec& cij, Reflection r, Direction d, G
     const OrientationsRec& store = it->second;
     OrientationsRec rec =
         CubicRecord(cij, r.h, r.k, r.l, core::DegToRad(d.psi), core::DegToRad(d.phi));
-    rec.ODF = store.ODF;
-    rec.phi1 = store.phi1;
-    rec.phi = store.phi;
-    rec.phi2 = store.phi2;
-    rec.ODFNUMP = store.ODFNUMP;
-    rec.UseODF = true;
-    rec.maxphi1 = store.maxphi1;
-    rec.maxphi = store.maxphi;
-    rec.maxphi2 = store.maxphi2;
-    rec.ODFn_phi1 = store.ODFn_phi1;
-    rec.ODFn_phi = store.ODFn_phi;
-    rec.ODFn_phi2 = store.ODFn_phi2;
+    UseStoreOf(rec, store);
     rec.IIntervls = 10;
     return rec;
 }

@@ -236,14 +236,4 @@ TEST(LoadODFMTEX, RealExport) {
     }
 }
 
-TEST(LoadODFMTEX, RefusesTheRealFilesOfOtherReaders) {
-    for (const char* file : {"external/lanl-vpsc/Cu_roll.SOD", "external/lanl-vpsc/LCsteel.tex",
-                             "external/lanl-vpsc/ONEGRAIN.TEX"}) {
-        SCOPED_TRACE(file);
-        Questions q;
-        OrientationsRec r;
-        EXPECT_FALSE(LoadODFMTEX(Fixture(file), r, ExpandModeRules, q.Callback()).Succeeded());
-    }
-}
-
 } // namespace

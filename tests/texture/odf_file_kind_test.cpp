@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "texture/mtex_odf_reader.hpp"
 #include "texture/odf_file_kind.hpp"
 #include "texture/odf_store.hpp"
 #include "texture/odf_test_support.hpp"
+#include "texture/popla_odf_reader.hpp"
+#include "texture/wts_reader.hpp"
 
 using namespace kelvara;
 using namespace kelvara::texture;
@@ -124,6 +127,63 @@ TEST(ReadODFFileByContent, WrongKindsAreRefusedWithEveryReasonAndChangeNothing) 
             EXPECT_TRUE(r.ODF.SharesWith(odfInUse));
             EXPECT_TRUE(r.GOrient.phi1.SharesWith(grainsInUse));
         }
+    EXPECT_EQ(asked, 0);
+}
+
+// Each reader, asked to read the real file of another kind, refuses it with the reason
+// (naming the line that gave it away where there is one) and leaves the ODF and the
+// grains in use as they were. (The grain reader alone would take an MTEX export, four
+// numbers a line after four lines; the content decides that before, see below.)
+TEST(ODFReaders, EachRefusesTheOtherReadersFilesAndKeepsTheODFInUse) {
+    const struct Case {
+        ODFFileKind reader;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {ODFFileKind::PopLA, "external/mtex/odf.mtex", "line 2 is no section header"},
+        {ODFFileKind::PopLA, "external/lanl-vpsc/LCsteel.tex", "line 2 is no section header"},
+        {ODFFileKind::PopLA, "external/lanl-vpsc/Mg.tex", "line 2 is no section header"},
+        {ODFFileKind::PopLA, "external/lanl-vpsc/ONEGRAIN.TEX", "line 2 is no section header"},
+        {ODFFileKind::MTEX, "external/lanl-vpsc/Cu_roll.SOD", MTEXHeaderMissing},
+        {ODFFileKind::MTEX, "external/lanl-vpsc/ZrTTC300.sod", MTEXHeaderMissing},
+        {ODFFileKind::MTEX, "external/lanl-vpsc/LCsteel.tex", MTEXHeaderMissing},
+        {ODFFileKind::MTEX, "external/lanl-vpsc/ONEGRAIN.TEX", MTEXHeaderMissing},
+        {ODFFileKind::Grains, "external/lanl-vpsc/Cu_roll.SOD", "line 5 "},
+        {ODFFileKind::Grains, "external/lanl-vpsc/ZrTTC300.sod", "line 5 "},
+    };
+    OrientationsRec r;
+    r.Cryst.SYS = 1;
+    int asked = 0;
+    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/one_section_SODB.sod"), r, ExpandModeRules,
+                                     ODFFileKind::PopLA, NoQuestions(asked))
+                    .result.Succeeded());
+    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/small_grains.wts"), r, ExpandModeRules,
+                                     ODFFileKind::Grains, NoQuestions(asked))
+                    .result.Succeeded());
+    const DataVector odfInUse = r.ODF;
+    const Integer pointsInUse = r.ODFNUMP;
+    const DataVector grainsInUse = r.GOrient.phi1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ODFFileKindName(c.reader)) + " reading " + c.file);
+        ODFReadResult read;
+        switch (c.reader) {
+        case ODFFileKind::PopLA:
+            read = ReadPopLAODF(Fixture(c.file), r, ExpandModeRules);
+            break;
+        case ODFFileKind::MTEX:
+            read = LoadODFMTEX(Fixture(c.file), r, ExpandModeRules, NoQuestions(asked));
+            break;
+        case ODFFileKind::Grains:
+            read = ReadWTSFile(Fixture(c.file), r);
+            break;
+        }
+        EXPECT_FALSE(read.Succeeded());
+        EXPECT_EQ(read.message, ODFNotReadMessage);
+        EXPECT_EQ(read.reason.rfind(c.reason, 0), 0u) << read.reason;
+        EXPECT_TRUE(r.ODF.SharesWith(odfInUse));
+        EXPECT_EQ(r.ODFNUMP, pointsInUse);
+        EXPECT_TRUE(r.GOrient.phi1.SharesWith(grainsInUse));
+    }
     EXPECT_EQ(asked, 0);
 }
 

@@ -84,6 +84,23 @@ inline void FillBox(OrientationsRec& r, const GridFunction& f, int M1 = 360, int
     SetFullGridLimits(r);
 }
 
+// The ODF of `store` in use by `rec`: the arrays (shared, not copied), the point count,
+// the box and its grid counts.
+inline void UseStoreOf(OrientationsRec& rec, const OrientationsRec& store) {
+    rec.ODF = store.ODF;
+    rec.phi1 = store.phi1;
+    rec.phi = store.phi;
+    rec.phi2 = store.phi2;
+    rec.ODFNUMP = store.ODFNUMP;
+    rec.UseODF = true;
+    rec.maxphi1 = store.maxphi1;
+    rec.maxphi = store.maxphi;
+    rec.maxphi2 = store.maxphi2;
+    rec.ODFn_phi1 = store.ODFn_phi1;
+    rec.ODFn_phi = store.ODFn_phi;
+    rec.ODFn_phi2 = store.ODFn_phi2;
+}
+
 inline Extended Stored(const OrientationsRec& r, int phi1, int PHI, int phi2) {
     return r.ODF[GridIndex(phi1 / 5, PHI / 5, phi2 / 5)];
 }

@@ -255,14 +255,4 @@ TEST(ReadPopLAODF, RealHexagonalFileZrTTC300) {
             }
 }
 
-TEST(ReadPopLAODF, RefusesTheRealFilesOfOtherReaders) {
-    for (const char* file : {"external/mtex/odf.mtex", "external/lanl-vpsc/LCsteel.tex",
-                             "external/lanl-vpsc/Mg.tex", "external/lanl-vpsc/ONEGRAIN.TEX"}) {
-        SCOPED_TRACE(file);
-        OrientationsRec r;
-        EXPECT_FALSE(ReadPopLAODF(Fixture(file), r, ExpandModeRules).Succeeded());
-        EXPECT_EQ(r.ODFNUMP, 0);
-    }
-}
-
 } // namespace

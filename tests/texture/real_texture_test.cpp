@@ -131,15 +131,7 @@ OrientationsRec CopperRecord(Extended h, Extended k, Extended l, Extended psiDeg
     }();
     OrientationsRec rec =
         CubicRecord(CubicVector(168.4L, 121.4L, 75.4L), h, k, l, Rad(psiDeg), Rad(phiDeg));
-    rec.ODF = store.ODF;
-    rec.phi1 = store.phi1;
-    rec.phi = store.phi;
-    rec.phi2 = store.phi2;
-    rec.ODFNUMP = store.ODFNUMP;
-    rec.UseODF = true;
-    rec.maxphi1 = store.maxphi1;
-    rec.maxphi = store.maxphi;
-    rec.maxphi2 = store.maxphi2;
+    UseStoreOf(rec, store);
     rec.IIntervls = 10;
     return rec;
 }

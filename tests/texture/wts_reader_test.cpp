@@ -143,9 +143,4 @@ TEST(ReadWTSFile, RealFileOneGrainEndingWithTheEndOfFileByte) {
     EXPECT_EQ(r.GOrient.weight[0], 1);
 }
 
-TEST(ReadWTSFile, RefusesTheRealODFSectionFile) {
-    OrientationsRec r;
-    EXPECT_FALSE(ReadWTSFile(Fixture("external/lanl-vpsc/Cu_roll.SOD"), r).Succeeded());
-}
-
 } // namespace
