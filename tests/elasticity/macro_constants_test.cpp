@@ -39,8 +39,9 @@ TEST(CalcIsoMaConst, VoigtAverageOfIron) {
     EXPECT_NEAR(v[1], 291.4L, 1e-15L);
     EXPECT_NEAR(v[4], 113.8L, 1e-15L);
     EXPECT_NEAR(v[7], 88.8L, 1e-15L);
-    // The fields of the window (5 decimals in 9 characters, nu 6 decimals in 8), as
-    // given for iron with the Voigt button.
+    // The fields of the window (5 decimals in 9 characters, nu 6 decimals in 8): K =
+    // (C11 + 2 C12)/3 = 173 and G = C44 = 88.8 of the Voigt aggregate, E = 9 K G/(3 K + G)
+    // = 227.47878 and nu = (3 K - 2 G)/(2 (3 K + G)) = 0.280849.
     const IsotropicModuli m = AggregateModuli(v);
     EXPECT_EQ(core::FormatWidth(m.K, 9, 5), "173.00000");
     EXPECT_EQ(core::FormatWidth(m.E, 9, 5), "227.47878");

@@ -316,12 +316,7 @@ Tensor2 FactorsWith(const OrientationsRec& store, const Reflection& r, Direction
                  .first;
     OrientationsRec rec = it->second;
     rec.SamplePolAngles = {core::DegToRad(d.phi), core::DegToRad(d.psi)};
-    rec.ODF = store.ODF;
-    rec.phi1 = store.phi1;
-    rec.phi = store.phi;
-    rec.phi2 = store.phi2;
-    rec.ODFNUMP = store.ODFNUMP;
-    rec.UseODF = true;
+    UseStoreOf(rec, store);
     rec.IIntervls = 10;
     return TexturedFactors(rec, code);
 }

@@ -24,6 +24,21 @@ YesNoQuestion NoQuestions(int& asked) {
     };
 }
 
+// A record with an ODF (one section, completed) and a grain list in use.
+OrientationsRec RecordInUse() {
+    OrientationsRec r;
+    r.Cryst.SYS = 1;
+    int asked = 0;
+    EXPECT_TRUE(ReadODFFileByContent(Fixture("texture/one_section_SODB.sod"), r, ExpandModeRules,
+                                     ODFFileKind::PopLA, NoQuestions(asked))
+                    .result.Succeeded());
+    EXPECT_TRUE(ReadODFFileByContent(Fixture("texture/small_grains.wts"), r, ExpandModeRules,
+                                     ODFFileKind::Grains, NoQuestions(asked))
+                    .result.Succeeded());
+    EXPECT_TRUE(r.ODFNUMP > 0 && !r.GOrient.phi1.empty());
+    return r;
+}
+
 } // namespace
 
 // The six real ODF and grain files of other programs are read by the reader of their
@@ -88,15 +103,8 @@ TEST(ReadODFFileByContent, WrongKindsAreRefusedWithEveryReasonAndChangeNothing) 
          "line 2 is no section header", "no grain line follows"},
         {"empty file", folder.Write("e.txt", ""), "the file is empty", "the file is empty"},
     };
-    OrientationsRec r;
-    r.Cryst.SYS = 1;
+    OrientationsRec r = RecordInUse();
     int asked = 0;
-    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/one_section_SODB.sod"), r, ExpandModeRules,
-                                     ODFFileKind::PopLA, NoQuestions(asked))
-                    .result.Succeeded());
-    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/small_grains.wts"), r, ExpandModeRules,
-                                     ODFFileKind::Grains, NoQuestions(asked))
-                    .result.Succeeded());
     const DataVector odfInUse = r.ODF;
     const DataVector grainsInUse = r.GOrient.phi1;
     for (const Case& c : cases)
@@ -151,15 +159,8 @@ TEST(ODFReaders, EachRefusesTheOtherReadersFilesAndKeepsTheODFInUse) {
         {ODFFileKind::Grains, "external/lanl-vpsc/Cu_roll.SOD", "line 5 "},
         {ODFFileKind::Grains, "external/lanl-vpsc/ZrTTC300.sod", "line 5 "},
     };
-    OrientationsRec r;
-    r.Cryst.SYS = 1;
+    OrientationsRec r = RecordInUse();
     int asked = 0;
-    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/one_section_SODB.sod"), r, ExpandModeRules,
-                                     ODFFileKind::PopLA, NoQuestions(asked))
-                    .result.Succeeded());
-    ASSERT_TRUE(ReadODFFileByContent(Fixture("texture/small_grains.wts"), r, ExpandModeRules,
-                                     ODFFileKind::Grains, NoQuestions(asked))
-                    .result.Succeeded());
     const DataVector odfInUse = r.ODF;
     const Integer pointsInUse = r.ODFNUMP;
     const DataVector grainsInUse = r.GOrient.phi1;
