@@ -18,7 +18,7 @@ namespace {
 
 const fs::path Fixture = fs::path(KELVARA_FIXTURES) / "worksheet" / "two_datasets.sff";
 
-// The written files live as long as the test program.
+// Files this test writes stay until the test program ends (one folder for all).
 fs::path TempFile(const std::string& name, const std::string& text) {
     static const kelvara::testing::TempFolder folder("kelvara_sff");
     return folder.Write(name, text);
