@@ -45,40 +45,51 @@ Tensor4 FromMandel(const Mandel6& a) {
 }
 
 Mandel6 MandelRotation(const Tensor2& g) {
-    Mandel6 q;
+    Rotation3<Extended> r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = g(i + 1, j + 1);
+    return MandelRotation(r);
+}
+
+template <class Real> BasicMandel6<Real> MandelRotation(const Rotation3<Real>& g) {
+    const Real sqrt2 = static_cast<Real>(Sqrt2);
+    BasicMandel6<Real> q;
     for (int r = 0; r < 6; ++r) {
-        const int i = Pair[r][0] + 1, j = Pair[r][1] + 1;
+        const int i = Pair[r][0], j = Pair[r][1];
         for (int c = 0; c < 6; ++c) {
-            const int k = Pair[c][0] + 1, l = Pair[c][1] + 1;
-            Extended v = g(i, k) * g(j, l);
-            if (k != l) v += g(i, l) * g(j, k);
+            const int k = Pair[c][0], l = Pair[c][1];
+            Real v = g[i][k] * g[j][l];
+            if (k != l) v += g[i][l] * g[j][k];
             // The shear positions carry sqrt 2: (g g + g g) for shear to shear, and
             // sqrt 2 g g across, which is the sum above scaled by sqrt 2 / 2 or sqrt 2.
-            if (r < 3 && c >= 3) v /= Sqrt2;
-            if (r >= 3 && c < 3) v *= Sqrt2;
+            if (r < 3 && c >= 3) v /= sqrt2;
+            if (r >= 3 && c < 3) v *= sqrt2;
             q.m[r][c] = v;
         }
     }
     return q;
 }
 
-Mandel6 MandelProduct(const Mandel6& a, const Mandel6& b) {
-    Mandel6 p;
+template <class Real>
+BasicMandel6<Real> MandelProduct(const BasicMandel6<Real>& a, const BasicMandel6<Real>& b) {
+    BasicMandel6<Real> p;
     for (int r = 0; r < 6; ++r)
         for (int k = 0; k < 6; ++k) {
-            const Extended x = a.m[r][k];
+            const Real x = a.m[r][k];
             for (int c = 0; c < 6; ++c)
                 p.m[r][c] += x * b.m[k][c];
         }
     return p;
 }
 
-Mandel6 MandelRotate(const Mandel6& t, const Mandel6& q) {
+template <class Real>
+BasicMandel6<Real> MandelRotate(const BasicMandel6<Real>& t, const BasicMandel6<Real>& q) {
     // (t Q^T)_kc = sum_l t_kl Q_cl, then Q (t Q^T).
-    Mandel6 tq;
+    BasicMandel6<Real> tq;
     for (int k = 0; k < 6; ++k)
         for (int c = 0; c < 6; ++c) {
-            Extended s = 0;
+            Real s = 0;
             for (int l = 0; l < 6; ++l)
                 s += t.m[k][l] * q.m[c][l];
             tq.m[k][c] = s;
@@ -86,15 +97,17 @@ Mandel6 MandelRotate(const Mandel6& t, const Mandel6& q) {
     return MandelProduct(q, tq);
 }
 
-Mandel6 MandelAddScaled(const Mandel6& a, const Mandel6& b, Extended x) {
-    Mandel6 s;
+template <class Real>
+BasicMandel6<Real> MandelAddScaled(const BasicMandel6<Real>& a, const BasicMandel6<Real>& b,
+                                   std::type_identity_t<Real> x) {
+    BasicMandel6<Real> s;
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 6; ++c)
             s.m[r][c] = a.m[r][c] + x * b.m[r][c];
     return s;
 }
 
-bool MandelInvert(Mandel6& a) {
+template <class Real> bool MandelInvert(BasicMandel6<Real>& a) {
     // In-place Gauss-Jordan with row pivoting (Press et al., gaussj without the column
     // search): the row exchanges are undone on the columns at the end.
     int swapped[6];
@@ -105,13 +118,13 @@ bool MandelInvert(Mandel6& a) {
         if (a.m[pivot][col] == 0) return false;
         std::swap(a.m[pivot], a.m[col]);
         swapped[col] = pivot;
-        const Extended inverse = 1 / a.m[col][col];
+        const Real inverse = 1 / a.m[col][col];
         a.m[col][col] = 1;
-        for (Extended& x : a.m[col])
+        for (Real& x : a.m[col])
             x *= inverse;
         for (int r = 0; r < 6; ++r) {
             if (r == col) continue;
-            const Extended f = a.m[r][col];
+            const Real f = a.m[r][col];
             if (f == 0) continue;
             a.m[r][col] = 0;
             for (int c = 0; c < 6; ++c)
@@ -124,5 +137,18 @@ bool MandelInvert(Mandel6& a) {
                 std::swap(row[col], row[swapped[col]]);
     return true;
 }
+
+#define KELVARA_MANDEL_OPERATIONS(Real)                                                            \
+    template BasicMandel6<Real> MandelRotation(const Rotation3<Real>&);                            \
+    template BasicMandel6<Real> MandelRotate(const BasicMandel6<Real>&,                            \
+                                             const BasicMandel6<Real>&);                           \
+    template BasicMandel6<Real> MandelProduct(const BasicMandel6<Real>&,                           \
+                                              const BasicMandel6<Real>&);                          \
+    template BasicMandel6<Real> MandelAddScaled(                                                   \
+        const BasicMandel6<Real>&, const BasicMandel6<Real>&, std::type_identity_t<Real>);         \
+    template bool MandelInvert(BasicMandel6<Real>&);
+
+KELVARA_MANDEL_OPERATIONS(Extended)
+KELVARA_MANDEL_OPERATIONS(double)
 
 } // namespace kelvara::core

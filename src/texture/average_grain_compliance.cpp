@@ -11,6 +11,7 @@
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
 #include "elasticity/eshelby.hpp"
+#include "elasticity/fibre_frame_term.hpp"
 #include "elasticity/grain_compliance.hpp"
 #include "elasticity/interaction_model.hpp"
 #include "elasticity/isotropic_dec.hpp"
@@ -55,22 +56,56 @@ Extended MaxAbsDifference(const Tensor4& a, const Tensor4& b) {
 constexpr Extended kFibreTolerance = 1e-9L;
 constexpr int kMaxFibreNodes = 512;
 
-// sum_j c_j A(g_j) from the fibre terms T(g_j) (elasticity::FibreTerm).
-Tensor4 WeightedSum(const elasticity::GrainComplianceSetup& setup, const std::vector<Extended>& c,
-                    const std::vector<Tensor4>& terms) {
-    Tensor4 sum;
-    Extended weightSum = 0;
-    for (std::size_t j = 0; j < c.size(); ++j) {
-        weightSum += c[j];
-        for (std::size_t p = 0; p < sum.v.size(); ++p)
-            sum.v[p] += c[j] * terms[j].v[p];
-    }
-    return elasticity::IntegrandFromTerms(setup, sum, weightSum);
+Extended SumOf(const std::vector<Extended>& c) {
+    Extended sum = 0;
+    for (Extended x : c)
+        sum += x;
+    return sum;
 }
 
-Tensor4 TermAt(const elasticity::GrainComplianceSetup& setup, int j, int M) {
-    return elasticity::FibreTerm(setup, elasticity::FibreOrientation(setup, 2 * core::Pi * j / M));
-}
+// The fibre terms T(g_j) (elasticity::FibreTerm) of the nodes as tensors in long double,
+// for every model.
+class TensorTerms {
+public:
+    using Term = Tensor4;
+    explicit TensorTerms(const elasticity::GrainComplianceSetup& setup) : setup_(setup) {}
+
+    bool At(int j, int M, Tensor4& term) const {
+        term = elasticity::FibreTerm(setup_,
+                                     elasticity::FibreOrientation(setup_, 2 * core::Pi * j / M));
+        return true;
+    }
+    // sum_j c_j A(g_j) from the terms.
+    Tensor4 Sum(const std::vector<Extended>& c, const std::vector<Tensor4>& terms) const {
+        Tensor4 sum;
+        for (std::size_t j = 0; j < c.size(); ++j)
+            for (std::size_t p = 0; p < sum.v.size(); ++p)
+                sum.v[p] += c[j] * terms[j].v[p];
+        return elasticity::IntegrandFromTerms(setup_, sum, SumOf(c));
+    }
+
+private:
+    const elasticity::GrainComplianceSetup& setup_;
+};
+
+// The Kroener terms in the fibre frame, in double (elasticity::FibreFrameKroenerTerm).
+class FibreFrameTerms {
+public:
+    using Term = core::Mandel6D;
+    explicit FibreFrameTerms(const elasticity::GrainComplianceSetup& setup)
+        : setup_(setup), kernel_(setup) {}
+
+    bool At(int j, int M, core::Mandel6D& term) const {
+        return kernel_.At(2 * core::Pi * j / M, term);
+    }
+    Tensor4 Sum(const std::vector<Extended>& c, const std::vector<core::Mandel6D>& terms) const {
+        return elasticity::IntegrandFromTerms(setup_, kernel_.SampleFrameSum(c, terms), SumOf(c));
+    }
+
+private:
+    const elasticity::GrainComplianceSetup& setup_;
+    elasticity::FibreFrameKroenerTerm kernel_;
+};
 
 // True for the models whose integrand is a rotated constant tensor (the crystal's
 // compliance or stiffness, the aggregate's compliance): each component is a product
@@ -82,18 +117,25 @@ bool IsRotatedConstant(Integer code) {
            code == m::RotatedAggregate;
 }
 
-// The buffers of WeightedFibreIntegral, kept per thread: a worksheet integrates a
-// fibre for every row, and fresh buffers of up to kMaxFibreNodes tensors (660 KB)
-// at every doubling are memory the system maps afresh page by page each time.
-struct FibreBuffers {
-    std::vector<Tensor4> values, finer, half;
+// The buffers of WeightedFibreIntegral, kept per thread and per kind of term: a
+// worksheet integrates a fibre for every row, and fresh buffers of up to kMaxFibreNodes
+// tensors (660 KB) at every doubling are memory the system maps afresh page by page
+// each time.
+template <class Term> struct FibreBuffers {
+    std::vector<Term> values, finer, half;
     std::vector<Extended> c;
 };
 
-FibreBuffers& Buffers() {
-    thread_local FibreBuffers buffers;
+template <class Term> FibreBuffers<Term>& Buffers() {
+    thread_local FibreBuffers<Term> buffers;
     return buffers;
 }
+
+enum class FibreSum {
+    Finite,
+    NoLimit,     // the integrand has a pole on the fibre
+    TermsFailed, // the terms could not be formed (FibreFrameTerms at a singular X)
+};
 
 // Integral over the fibre of w times the model's integrand, from the integrand at M
 // equally spaced turns (M at least 2 * intervals). For a rotated constant tensor M
@@ -101,46 +143,60 @@ FibreBuffers& Buffers() {
 // its every other turn (M/2) agrees with it to kFibreTolerance of the largest
 // component, else M is doubled: the integrand is smooth and periodic, so the error
 // falls geometrically with M and that of M turns lies far below the difference.
-// False when even kMaxFibreNodes turns leave the two levels apart: the integrand has
+// NoLimit when even kMaxFibreNodes turns leave the two levels apart: the integrand has
 // a pole on the fibre (a grain whose model tensor is singular) and no finite mean.
-bool WeightedFibreIntegral(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
-                           int M, Tensor4& integral) {
-    const bool exact = IsRotatedConstant(setup.code);
+template <class Terms>
+FibreSum WeightedFibreIntegral(const Terms& terms, Integer code, const FibreODF& fibre, int M,
+                               Tensor4& integral) {
+    const bool exact = IsRotatedConstant(code);
     // The half level needs an even count of its own.
     M = exact ? std::max(M, 10) : (std::max(M, 4) + 3) / 4 * 4;
-    FibreBuffers& b = Buffers();
-    std::vector<Tensor4>& values = b.values;
+    FibreBuffers<typename Terms::Term>& b = Buffers<typename Terms::Term>();
+    auto& values = b.values;
     std::vector<Extended>& c = b.c;
     values.resize(static_cast<std::size_t>(M));
     for (int j = 0; j < M; ++j)
-        values[j] = TermAt(setup, j, M);
+        if (!terms.At(j, M, values[j])) return FibreSum::TermsFailed;
     fibre.NodeWeights(M, c);
-    Tensor4 current = WeightedSum(setup, c, values);
+    Tensor4 current = terms.Sum(c, values);
     integral = current;
-    if (exact) return true;
+    if (exact) return FibreSum::Finite;
     b.half.resize(static_cast<std::size_t>(M / 2));
     for (int j = 0; j < M / 2; ++j)
         b.half[j] = values[2 * j];
     fibre.NodeWeights(M / 2, c);
-    Tensor4 previous = WeightedSum(setup, c, b.half);
+    Tensor4 previous = terms.Sum(c, b.half);
     const auto converged = [&] {
         return MaxAbsDifference(current, previous) <= kFibreTolerance * MaxAbs(current);
     };
     while (!converged()) {
-        if (2 * M > kMaxFibreNodes) return false;
+        if (2 * M > kMaxFibreNodes) return FibreSum::NoLimit;
         b.finer.resize(static_cast<std::size_t>(2 * M));
         for (int j = 0; j < M; ++j) {
             b.finer[2 * j] = values[j];
-            b.finer[2 * j + 1] = TermAt(setup, 2 * j + 1, 2 * M);
+            if (!terms.At(2 * j + 1, 2 * M, b.finer[2 * j + 1])) return FibreSum::TermsFailed;
         }
         M *= 2;
         values.swap(b.finer);
         fibre.NodeWeights(M, c);
         previous = current;
-        current = WeightedSum(setup, c, values);
+        current = terms.Sum(c, values);
     }
     integral = current;
-    return true;
+    return FibreSum::Finite;
+}
+
+// The fibre integral of the model, by the double kernel where it serves and succeeds.
+// False where the integrand has no finite mean.
+bool FibreIntegralOfModel(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
+                          int M, Tensor4& integral) {
+    if (elasticity::FibreFrameKroenerTerm::Serves(setup)) {
+        const FibreSum sum =
+            WeightedFibreIntegral(FibreFrameTerms(setup), setup.code, fibre, M, integral);
+        if (sum != FibreSum::TermsFailed) return sum == FibreSum::Finite;
+    }
+    return WeightedFibreIntegral(TensorTerms(setup), setup.code, fibre, M, integral) ==
+           FibreSum::Finite;
 }
 
 } // namespace
@@ -179,7 +235,7 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
     std::optional<FibreODF> own;
     if (fibre == nullptr) fibre = &own.emplace(rec, psi_s, phi_s, psi_c, phi_c);
     Tensor4 integral;
-    const bool finite = WeightedFibreIntegral(setup, *fibre, 2 * n, integral);
+    const bool finite = FibreIntegralOfModel(setup, *fibre, 2 * n, integral);
     const Extended I = fibre->Integral();
     if (rec.UseODF) StoreFibreODF(rec, n, psi_s, phi_s, psi_c, phi_c, I);
     if (!finite) {
