@@ -88,7 +88,8 @@ private:
     const elasticity::GrainComplianceSetup& setup_;
 };
 
-// The Kroener terms in the fibre frame, in double (elasticity::FibreFrameKroenerTerm).
+// The terms of the self-consistent models without poles in the fibre frame, in double
+// (elasticity::FibreFrameGrainTerm).
 class FibreFrameTerms {
 public:
     using Term = core::Mandel6D;
@@ -104,7 +105,7 @@ public:
 
 private:
     const elasticity::GrainComplianceSetup& setup_;
-    elasticity::FibreFrameKroenerTerm kernel_;
+    elasticity::FibreFrameGrainTerm kernel_;
 };
 
 // True for the models whose integrand is a rotated constant tensor (the crystal's
@@ -190,7 +191,7 @@ FibreSum WeightedFibreIntegral(const Terms& terms, Integer code, const FibreODF&
 // False where the integrand has no finite mean.
 bool FibreIntegralOfModel(const elasticity::GrainComplianceSetup& setup, const FibreODF& fibre,
                           int M, Tensor4& integral) {
-    if (elasticity::FibreFrameKroenerTerm::Serves(setup)) {
+    if (elasticity::FibreFrameGrainTerm::Serves(setup)) {
         const FibreSum sum =
             WeightedFibreIntegral(FibreFrameTerms(setup), setup.code, fibre, M, integral);
         if (sum != FibreSum::TermsFailed) return sum == FibreSum::Finite;

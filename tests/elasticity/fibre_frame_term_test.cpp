@@ -1,4 +1,4 @@
-// The double 6x6 kernel of the Kroener term along a fibre against the long-double
+// The double 6x6 kernel of the self-consistent fibre terms against the long-double
 // tensors of FibreTerm, which it replaces in the textured means.
 #include <gtest/gtest.h>
 
@@ -67,45 +67,48 @@ const FibreCase FibreCases[] = {
 };
 
 // Uneven weights over M turns, as an ODF gives them: the sum the kernel turns back into
-// the sample frame must be the weighted sum of the long-double terms. X is conditioned
-// as in real aggregates (condition numbers 10-15), so double rounding leaves a few
-// 1e-15 of the largest component; the kernel refuses X worse than 1e3, where it could
-// reach 1e-13.
-TEST(FibreFrameKroenerTerm, WeightedSumsAreThoseOfTheTensorTerms) {
-    for (const FibreCase& fc : FibreCases) {
-        SCOPED_TRACE(fc.name);
-        const OrientationsRec rec = RecordOf(fc);
-        GrainComplianceSetup setup;
-        ASSERT_TRUE(PrepareGrainCompliance(rec, model::Kroener, setup));
-        ASSERT_TRUE(FibreFrameKroenerTerm::Serves(setup));
-        const FibreFrameKroenerTerm kernel(setup);
-        constexpr int M = 24;
-        std::vector<Extended> c;
-        std::vector<core::Mandel6D> terms(M);
-        Tensor4 expected;
-        for (int j = 0; j < M; ++j) {
-            const Extended lambda = 2 * core::Pi * j / M;
-            c.push_back(0.2L + 0.3L * j * j / (M * M) + (j % 3 == 0 ? 0.5L : 0));
-            ASSERT_TRUE(kernel.At(lambda, terms[j]));
-            expected = core::TensorAddScaled(
-                expected, FibreTerm(setup, FibreOrientation(setup, lambda)), c.back());
+// the sample frame must be the weighted sum of the long-double terms, for every model it
+// serves. The rotated tensors round only in their turns; the tensors the self-consistent
+// models invert are conditioned as in real aggregates (condition numbers 10-15), so
+// double rounding leaves a few 1e-15 of the largest component; the kernel refuses those
+// worse than 1e3, where it could reach 1e-13.
+TEST(FibreFrameGrainTerm, WeightedSumsAreThoseOfTheTensorTerms) {
+    for (const Integer code : {model::ModifiedVoigt, model::Reuss, model::Kroener,
+                               model::InverseKroener, model::Hill, model::RotatedAggregate})
+        for (const FibreCase& fc : FibreCases) {
+            SCOPED_TRACE(testing::Message() << fc.name << ", code " << code);
+            const OrientationsRec rec = RecordOf(fc);
+            GrainComplianceSetup setup;
+            ASSERT_TRUE(PrepareGrainCompliance(rec, code, setup));
+            ASSERT_TRUE(FibreFrameGrainTerm::Serves(setup));
+            const FibreFrameGrainTerm kernel(setup);
+            constexpr int M = 24;
+            std::vector<Extended> c;
+            std::vector<core::Mandel6D> terms(M);
+            Tensor4 expected;
+            for (int j = 0; j < M; ++j) {
+                const Extended lambda = 2 * core::Pi * j / M;
+                c.push_back(0.2L + 0.3L * j * j / (M * M) + (j % 3 == 0 ? 0.5L : 0));
+                ASSERT_TRUE(kernel.At(lambda, terms[j]));
+                expected = core::TensorAddScaled(
+                    expected, FibreTerm(setup, FibreOrientation(setup, lambda)), c.back());
+            }
+            const Tensor4 sum = kernel.SampleFrameSum(c, terms);
+            const Extended tol = 1e-13L * MaxAbs(expected);
+            for (int p = 0; p < 81; ++p)
+                EXPECT_NEAR(sum.v[p], expected.v[p], tol) << "component " << p;
         }
-        const Tensor4 sum = kernel.SampleFrameSum(c, terms);
-        const Extended tol = 1e-13L * MaxAbs(expected);
-        for (int p = 0; p < 81; ++p)
-            EXPECT_NEAR(sum.v[p], expected.v[p], tol) << "component " << p;
-    }
 }
 
 // A random aggregate around flat grains makes X of some grains nearly singular
 // (condition numbers above 2e4, where double could be off by 1e-12 of the term): the
 // kernel refuses those grains and the mean keeps the long-double tensors.
-TEST(FibreFrameKroenerTerm, RefusesIllConditionedGrains) {
+TEST(FibreFrameGrainTerm, RefusesIllConditionedGrains) {
     const OrientationsRec rec =
         RecordOf({"random aggregate, plates", true, Aggregate::Random, {3, 2, 1}, 0.9L, 2.0L});
     GrainComplianceSetup setup;
     ASSERT_TRUE(PrepareGrainCompliance(rec, model::Kroener, setup));
-    const FibreFrameKroenerTerm kernel(setup);
+    const FibreFrameGrainTerm kernel(setup);
     int refused = 0;
     for (int j = 0; j < 24; ++j) {
         core::Mandel6D term;
@@ -114,7 +117,7 @@ TEST(FibreFrameKroenerTerm, RefusesIllConditionedGrains) {
     EXPECT_GT(refused, 0);
 }
 
-TEST(FibreFrameKroenerTerm, ServesTheKroenerModelWithTheGeneralInverseOnly) {
+TEST(FibreFrameGrainTerm, ServesTheModelsWithoutPolesWithTheGeneralInverseOnly) {
     OrientationsRec rec = CubicRecord(Iron, 2, 1, 1, 0.6L, 0.4L);
     struct Case {
         Integer code;
@@ -127,15 +130,23 @@ TEST(FibreFrameKroenerTerm, ServesTheKroenerModelWithTheGeneralInverseOnly) {
         {model::Kroener, core::inversion::Isotropic, false},
         {model::Kroener, core::inversion::Transverse, false},
         {model::Kroener, core::inversion::Orthotropic, false},
-        {model::InverseKroener, core::inversion::General, false},
-        {model::Reuss, core::inversion::General, false},
+        {model::InverseKroener, core::inversion::General, true},
+        {model::InverseKroener, core::inversion::Isotropic, false},
+        {model::KroenerVariantA, core::inversion::General, false},
+        {model::KroenerVariantB, core::inversion::General, false},
+        {model::Reuss, core::inversion::General, true},
+        {model::Reuss, core::inversion::Isotropic, true},
+        {model::ModifiedVoigt, core::inversion::Isotropic, true},
+        {model::Hill, core::inversion::Isotropic, true},
+        {model::RotatedAggregate, core::inversion::Isotropic, true},
+        {model::Voigt, core::inversion::General, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << ", inversion " << c.invSym);
         rec.InvSym = c.invSym;
         GrainComplianceSetup setup;
         ASSERT_TRUE(PrepareGrainCompliance(rec, c.code, setup));
-        EXPECT_EQ(FibreFrameKroenerTerm::Serves(setup), c.serves);
+        EXPECT_EQ(FibreFrameGrainTerm::Serves(setup), c.serves);
     }
 }
 
