@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/angle_functions.hpp"
 #include "core/tensor_ops.hpp"
@@ -78,13 +79,19 @@ void TexturedRow(benchmark::State& state) {
 }
 BENCHMARK(TexturedRow)->DenseRange(1, 4)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
 
-// One row with the popLA ODF of rolled copper (Cu_roll.SOD, peaks near 100 m.r.d.) in
-// iron's record: the sharp texture is what the fibre integration has to resolve.
-void CuRollRow(benchmark::State& state) {
+// Iron's record with the popLA ODF of rolled copper (Cu_roll.SOD, peaks near 100
+// m.r.d.) in use: the sharp texture is what the fibre integration has to resolve.
+OrientationsRec CuRollIron() {
     OrientationsRec rec = TexturedIron();
     texture::ReadPopLAODF(std::string(KELVARA_FIXTURES) + "/external/lanl-vpsc/Cu_roll.SOD", rec,
                           texture::ExpandModeOperators);
     rec.UseODF = true;
+    return rec;
+}
+
+// One row with the copper ODF of CuRollIron.
+void CuRollRow(benchmark::State& state) {
+    OrientationsRec rec = CuRollIron();
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
@@ -99,6 +106,39 @@ void CuRollRow(benchmark::State& state) {
     state.SetLabel(elasticity::ModelName(code));
 }
 BENCHMARK(CuRollRow)->DenseRange(1, 4)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
+
+// The ODF along the fibre of a CuRollRow alone: crossings, Gauss nodes, their ODF
+// values and I(ODF), by the kernel of the argument (0 double, 1 extended).
+void CuRollFibreODF(benchmark::State& state) {
+    const OrientationsRec rec = CuRollIron();
+    const auto kernel =
+        state.range(0) == 0 ? texture::FibreKernel::Double : texture::FibreKernel::Extended;
+    for (auto _ : state) {
+        const texture::FibreODF fibre(rec, 0.6L, 0.4L, rec.CrystPolAngles.psi,
+                                      rec.CrystPolAngles.phi, kernel);
+        benchmark::DoNotOptimize(fibre.Integral());
+    }
+}
+BENCHMARK(CuRollFibreODF)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The node weights of that fibre for the turn counts a converging row asks for one
+// after the other (M, M / 2, then doubling), on a fibre built afresh (not timed) for
+// every sequence; the double kernel.
+void CuRollFibreNodeWeights(benchmark::State& state) {
+    const OrientationsRec rec = CuRollIron();
+    std::vector<Extended> c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const texture::FibreODF fibre(rec, 0.6L, 0.4L, rec.CrystPolAngles.psi,
+                                      rec.CrystPolAngles.phi);
+        state.ResumeTiming();
+        for (int M : {20, 10, 40, 80, 160}) {
+            fibre.NodeWeights(M, c);
+            benchmark::DoNotOptimize(c.data());
+        }
+    }
+}
+BENCHMARK(CuRollFibreNodeWeights)->Unit(benchmark::kMicrosecond);
 
 // The ODF-weighted mean alone (no I(ODF)), to separate the two costs of a row.
 void AverageGrainComplianceOnly(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
@@ -21,6 +22,18 @@ constexpr Extended kGaussNodes[kGaussPoints] = {
 constexpr Extended kGaussWeights[kGaussPoints] = {
     0.347854845137453857373063949221999407L, 0.652145154862546142626936050778000593L,
     0.652145154862546142626936050778000593L, 0.347854845137453857373063949221999407L};
+
+constexpr double kGaussNodesDouble[kGaussPoints] = {double(kGaussNodes[0]), double(kGaussNodes[1]),
+                                                    double(kGaussNodes[2]), double(kGaussNodes[3])};
+
+// cos t and sin t for |t| <= 0.05 (the Gauss nodes of a piece of at most 5 degrees lie
+// within 0.038 of its middle) by their Taylor series: the first terms left out,
+// t^10 / 10! and t^11 / 11!, are below 3e-20 and 1e-22.
+inline void SmallTurn(double t, double& c, double& s) {
+    const double t2 = t * t;
+    c = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+    s = t * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))));
+}
 
 bool HoldsODFInUse(const OrientationsRec& r) {
     return r.ODFNUMP >= 1 && r.UseODF && HasODFArrays(r);
@@ -62,50 +75,6 @@ private:
     bool haveCell_ = false;
 };
 
-// C_k = sum_n q_n cos k w_n, S_k = sum_n q_n sin k w_n for k = 0 .. K, by the
-// recurrence of cos k w and sin k w along each node, in the precision Real.
-template <class Real>
-void FourierMoments(const std::vector<Extended>& cosw, const std::vector<Extended>& sinw,
-                    const std::vector<Extended>& q, int K, std::vector<Extended>& C,
-                    std::vector<Extended>& S) {
-    std::vector<Real> c(static_cast<std::size_t>(K + 1), 0), s(c);
-    for (std::size_t n = 0; n < q.size(); ++n) {
-        const Real c1 = Real(cosw[n]), s1 = Real(sinw[n]), w = Real(q[n]);
-        Real ck = 1, sk = 0;
-        for (int k = 0; k <= K; ++k) {
-            c[k] += w * ck;
-            s[k] += w * sk;
-            const Real next = ck * c1 - sk * s1;
-            sk = sk * c1 + ck * s1;
-            ck = next;
-        }
-    }
-    C.assign(c.begin(), c.end());
-    S.assign(s.begin(), s.end());
-}
-
-// c_j = (1/M) [C_0 + 2 sum_{0<k<K} (C_k cos k w_j + S_k sin k w_j) + C_K cos K w_j]
-// with K = M/2 and cos k w_j = cos(2 pi (k j mod M) / M) from one table.
-template <class Real>
-void WeightsFromMoments(const std::vector<Extended>& C, const std::vector<Extended>& S, int M,
-                        std::vector<Extended>& out) {
-    const int K = M / 2;
-    std::vector<Real> cosTable(static_cast<std::size_t>(M)), sinTable(cosTable);
-    for (int m = 0; m < M; ++m) {
-        cosTable[m] = std::cos(2 * Real(core::Pi) * m / M);
-        sinTable[m] = std::sin(2 * Real(core::Pi) * m / M);
-    }
-    for (int j = 0; j < M; ++j) {
-        Real sum = Real(C[0]);
-        for (int k = 1; k < K; ++k) {
-            const int m = (k * j) % M;
-            sum += 2 * (Real(C[k]) * cosTable[m] + Real(S[k]) * sinTable[m]);
-        }
-        sum += Real(C[K]) * cosTable[(K * j) % M];
-        out[j] = sum / M;
-    }
-}
-
 } // namespace
 
 void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
@@ -141,16 +110,14 @@ FibreODF::FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s
 void FibreODF::BuildExtended(const OrientationsRec& record, Extended psi_s, Extended phi_s,
                              Extended psi_c, Extended phi_c) {
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
-    const std::vector<Extended> cuts = path.Breakpoints();
+    const std::vector<Extended> cuts = path.Breakpoints<Extended>();
     for (std::size_t s = 1; s < cuts.size(); ++s) {
         const Extended mid = (cuts[s] + cuts[s - 1]) / 2, half = (cuts[s] - cuts[s - 1]) / 2;
         for (int k = 0; k < kGaussPoints; ++k) {
             const Extended w = mid + half * kGaussNodes[k];
             const EulerAnglesRec e = path.Angles(w);
             const Extended q = half * kGaussWeights[k] * ODFValue(record, e.phi1, e.phi, e.phi2);
-            cos_.push_back(std::cos(w));
-            sin_.push_back(std::sin(w));
-            weight_.push_back(q);
+            extended_.Add(std::cos(w), std::sin(w), q);
             integral_ += q;
         }
     }
@@ -160,38 +127,107 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
                            Extended psi_c, Extended phi_c) {
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
     DoubleFibreLookup lookup(record, path);
-    // The crossings in long double, as the extended kernel has them: the pieces, and
-    // with them the Gauss nodes, are then the same in both kernels.
-    const std::vector<Extended> crossings = path.Breakpoints();
-    const std::vector<double> cuts(crossings.begin(), crossings.end());
+    const std::vector<double> cuts = path.Breakpoints<double>();
     const std::size_t nodes = kGaussPoints * (cuts.size() - 1);
-    cos_.reserve(nodes);
-    sin_.reserve(nodes);
-    weight_.reserve(nodes);
+    double_.cos.reserve(nodes);
+    double_.sin.reserve(nodes);
+    double_.weight.reserve(nodes);
     double sum = 0;
     for (std::size_t s = 1; s < cuts.size(); ++s) {
         const double mid = (cuts[s] + cuts[s - 1]) / 2, half = (cuts[s] - cuts[s - 1]) / 2;
+        // The turns mid + half x_k from cos and sin of mid and of the small offsets;
+        // the nodes lie symmetric about mid.
+        const double cm = std::cos(mid), sm = std::sin(mid);
+        double ct[kGaussPoints], st[kGaussPoints];
+        for (int k = kGaussPoints / 2; k < kGaussPoints; ++k) {
+            SmallTurn(half * kGaussNodesDouble[k], ct[k], st[k]);
+            ct[kGaussPoints - 1 - k] = ct[k];
+            st[kGaussPoints - 1 - k] = -st[k];
+        }
         for (int k = 0; k < kGaussPoints; ++k) {
-            const double w = mid + half * double(kGaussNodes[k]);
-            const double cw = std::cos(w), sw = std::sin(w);
+            const double cw = cm * ct[k] - sm * st[k], sw = sm * ct[k] + cm * st[k];
             const double q = half * double(kGaussWeights[k]) * lookup.At(cw, sw);
-            cos_.push_back(cw);
-            sin_.push_back(sw);
-            weight_.push_back(q);
+            double_.Add(cw, sw, q);
             sum += q;
         }
     }
     integral_ = sum;
 }
 
-void FibreODF::Moments(int K) const {
-    if (static_cast<int>(C_.size()) > K) return;
-    // Twice what is asked, so that a caller doubling M computes the moments rarely.
-    const int upTo = std::max(K, 2 * (static_cast<int>(C_.size()) - 1));
-    if (kernel_ == FibreKernel::Double)
-        FourierMoments<double>(cos_, sin_, weight_, upTo, C_, S_);
-    else
-        FourierMoments<Extended>(cos_, sin_, weight_, upTo, C_, S_);
+template <class Real> void FibreODF::Nodes<Real>::Add(Real cw, Real sw, Real q) {
+    cos.push_back(cw);
+    sin.push_back(sw);
+    weight.push_back(q);
+}
+
+// The moments of order k from those of k - 1 by cos k w = cos (k-1) w cos w - sin (k-1) w
+// sin w and sin k w = sin (k-1) w cos w + cos (k-1) w sin w at every node; the sums over
+// the nodes in four interleaved partial sums. Both loops are plain enough for the
+// compiler to run on vector registers.
+template <class Real> void FibreODF::Nodes<Real>::ExtendMoments(int K) {
+    if (static_cast<int>(C.size()) > K) return;
+    const std::size_t n = weight.size();
+    if (C.empty()) {
+        cosK.assign(n, 1);
+        sinK.assign(n, 0);
+        C.push_back(std::accumulate(weight.begin(), weight.end(), Real(0)));
+        S.push_back(0);
+    }
+    const Real* __restrict cw = cos.data();
+    const Real* __restrict sw = sin.data();
+    const Real* __restrict q = weight.data();
+    Real* __restrict ck = cosK.data();
+    Real* __restrict sk = sinK.data();
+    for (int k = static_cast<int>(C.size()); k <= K; ++k) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Real c = ck[i] * cw[i] - sk[i] * sw[i];
+            sk[i] = sk[i] * cw[i] + ck[i] * sw[i];
+            ck[i] = c;
+        }
+        Real c0 = 0, c1 = 0, c2 = 0, c3 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            c0 += q[i] * ck[i];
+            c1 += q[i + 1] * ck[i + 1];
+            c2 += q[i + 2] * ck[i + 2];
+            c3 += q[i + 3] * ck[i + 3];
+            s0 += q[i] * sk[i];
+            s1 += q[i + 1] * sk[i + 1];
+            s2 += q[i + 2] * sk[i + 2];
+            s3 += q[i + 3] * sk[i + 3];
+        }
+        for (; i < n; ++i) {
+            c0 += q[i] * ck[i];
+            s0 += q[i] * sk[i];
+        }
+        C.push_back((c0 + c1) + (c2 + c3));
+        S.push_back((s0 + s1) + (s2 + s3));
+    }
+}
+
+// c_j = (1/M) [C_0 + 2 sum_{0<k<K} (C_k cos k w_j + S_k sin k w_j) + C_K cos K w_j]
+// with K = M/2 and cos k w_j = cos(2 pi (k j mod M) / M) from one table.
+template <class Real> void FibreODF::Nodes<Real>::Weights(int M, std::vector<Extended>& out) {
+    const int K = M / 2;
+    ExtendMoments(K);
+    std::vector<Real> cosTable(static_cast<std::size_t>(M)), sinTable(cosTable);
+    for (int m = 0; m < M; ++m) {
+        cosTable[m] = std::cos(2 * Real(core::Pi) * m / M);
+        sinTable[m] = std::sin(2 * Real(core::Pi) * m / M);
+    }
+    for (int j = 0; j < M; ++j) {
+        Real sum = C[0];
+        int m = 0; // k j mod M
+        for (int k = 1; k < K; ++k) {
+            m += j;
+            if (m >= M) m -= M;
+            sum += 2 * (C[k] * cosTable[m] + S[k] * sinTable[m]);
+        }
+        m += j;
+        if (m >= M) m -= M;
+        sum += C[K] * cosTable[m];
+        out[j] = sum / M;
+    }
 }
 
 void FibreODF::NodeWeights(int M, std::vector<Extended>& c) const {
@@ -201,11 +237,10 @@ void FibreODF::NodeWeights(int M, std::vector<Extended>& c) const {
             x = 2 * core::Pi / M;
         return;
     }
-    Moments(M / 2);
     if (kernel_ == FibreKernel::Double)
-        WeightsFromMoments<double>(C_, S_, M, c);
+        double_.Weights(M, c);
     else
-        WeightsFromMoments<Extended>(C_, S_, M, c);
+        extended_.Weights(M, c);
 }
 
 } // namespace kelvara::texture

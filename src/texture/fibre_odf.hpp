@@ -21,10 +21,11 @@
 
 namespace kelvara::texture {
 
-// The precision of the loop over the nodes: Double (the default) computes the Euler
-// angles of every node, its ODF value and the Fourier moments in double (the crossings
-// stay in long double); Extended does all of it in long double and is the reference the double
-// kernel is tested against (agreement to 1e-12 of the integral and of the weights).
+// The precision of the loop over the nodes: Double (the default) computes the crossings
+// (in long double only where a pair of them comes close together, see FibrePath), the
+// turns, Euler angles and ODF value of every node and the Fourier moments in double;
+// Extended does all of it in long double and is the reference the double kernel is
+// tested against (agreement to 1e-12 of the integral and of the weights).
 enum class FibreKernel { Double, Extended };
 
 class FibreODF {
@@ -44,15 +45,24 @@ private:
                        Extended psi_c, Extended phi_c);
     void BuildDouble(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
                      Extended phi_c);
-    // Fourier moments C_k, S_k of w for k = 0 .. K (at least), kept for later calls.
-    void Moments(int K) const;
+    // The Gauss nodes in the precision Real of the kernel and the Fourier moments
+    // C_k = sum_n q_n cos k w_n, S_k = sum_n q_n sin k w_n found so far: a larger M
+    // extends them from the highest order reached instead of starting again.
+    template <class Real> struct Nodes {
+        std::vector<Real> cos, sin, weight; // cos w_n, sin w_n, Gauss weight times w (q_n)
+        std::vector<Real> C, S;             // orders 0 .. K
+        std::vector<Real> cosK, sinK;       // cos K w_n, sin K w_n of that K
+        void Add(Real cw, Real sw, Real q);
+        void ExtendMoments(int K);
+        void Weights(int M, std::vector<Extended>& out);
+    };
 
     bool uniform_ = true;
     FibreKernel kernel_;
     Extended integral_ = 0;
-    // Gauss nodes of the pieces as their cosine and sine, Gauss weight times w.
-    std::vector<Extended> cos_, sin_, weight_;
-    mutable std::vector<Extended> C_, S_; // moments so far
+    // Those of the kernel in use; the moments grow with the M asked for.
+    mutable Nodes<double> double_;
+    mutable Nodes<Extended> extended_;
 };
 
 // out[v] := w at the turn 2 pi v / intervals for v = 1 .. intervals - 1 (out must hold

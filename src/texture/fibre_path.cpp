@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
@@ -15,21 +16,94 @@ constexpr Extended kTwoPi = 2 * core::Pi;
 constexpr int kLines = 180 / ODFGridStep; // lines through the origin 5 degrees apart
 constexpr Extended kStep = core::Pi / kLines;
 
-Extended Wrap(Extended w) {
-    w = std::fmod(w, kTwoPi);
-    return w < 0 ? w + kTwoPi : w;
+// 1 - |x| below which a pair of roots is found in long double (the roots then lie
+// within 0.09 of each other).
+constexpr Extended kNearTangent = 1e-3L;
+
+// cos and sin of the angles k * 5 degrees, k = 0 .. kLines - 1, computed once.
+struct LineAngles {
+    Extended cos[kLines], sin[kLines];
+    LineAngles() {
+        for (int k = 0; k < kLines; ++k) {
+            cos[k] = std::cos(k * kStep);
+            sin[k] = std::sin(k * kStep);
+        }
+    }
+};
+
+const LineAngles& Lines() {
+    static const LineAngles lines;
+    return lines;
 }
 
-// Roots in [0, 2 pi) of p + q cos w + r sin w = 0.
-void AddRoots(Extended p, Extended q, Extended r, std::vector<Extended>& out) {
-    const Extended R = std::hypot(q, r);
+// w taken into [0, 2 pi) from (-2 pi, 4 pi), where the roots below lie: adding or
+// subtracting one period, which is what fmod and the correction of a negative
+// remainder give there.
+template <class Real> Real Wrap(Real w) {
+    if (w >= Real(kTwoPi)) return w - Real(kTwoPi);
+    return w < 0 ? w + Real(kTwoPi) : w;
+}
+
+// Roots in [0, 2 pi) of p + q cos w + r sin w = 0, as Real. p, q and r are always long
+// double: near a tangency (x = -p / R close to +-1) the two roots come close together
+// and their distance, 2 acos x, reacts to the rounding of p, q and r a hundred times
+// more; there the angles are taken in long double too. Elsewhere the double ones
+// differ from those by rounding only.
+template <class Real> void AddRoots(Extended p, Extended q, Extended r, std::vector<Real>& out) {
+    constexpr bool fast = std::is_same_v<Real, double>;
+    // For the double kernel sqrt (a machine instruction) instead of hypot: q and r come
+    // from the entries of a rotation, far from overflow and underflow.
+    const Extended R = fast ? std::sqrt(q * q + r * r) : std::hypot(q, r);
     if (R < Extended(1e-15)) return;
     const Extended x = -p / R;
     if (x < -1 || x > 1) return;
+    if (fast && 1 - std::fabs(x) > kNearTangent) {
+        const double delta = std::atan2(double(r), double(q));
+        const double half = std::acos(double(x));
+        out.push_back(Wrap(delta + half));
+        out.push_back(Wrap(delta - half));
+        return;
+    }
     const Extended delta = std::atan2(r, q);
     const Extended half = std::acos(x);
-    out.push_back(Wrap(delta + half));
-    out.push_back(Wrap(delta - half));
+    out.push_back(Real(Wrap(delta + half)));
+    out.push_back(Real(Wrap(delta - half)));
+}
+
+// The crossings of the fibre with entries a + b cos w + c sin w (see Breakpoints).
+template <class Real>
+std::vector<Real> Crossings(const Extended (&a)[3][3], const Extended (&b)[3][3],
+                            const Extended (&c)[3][3]) {
+    const LineAngles& lines = Lines();
+    std::vector<Real> w;
+    w.reserve(8 * kLines + 2);
+    const int uniform = 2 * kLines;
+    for (int k = 0; k < uniform; ++k)
+        w.push_back(Real(k * kStep));
+    w.push_back(Real(kTwoPi));
+    // PHI = 5 k: g33 = cos(5 k).
+    for (int k = 1; k < kLines; ++k)
+        AddRoots<Real>(a[2][2] - lines.cos[k], b[2][2], c[2][2], w);
+    // phi1 is the angle of (-g32, g31), phi2 that of (g23, g13); each lies on the line
+    // at beta through the origin where y cos beta - x sin beta = 0.
+    auto lineCrossings = [&](int iy, int jy, Extended sy, int ix, int jx, Extended sx) {
+        for (int k = 0; k < kLines; ++k) {
+            const Extended ky = sy * lines.cos[k], kx = -sx * lines.sin[k];
+            AddRoots<Real>(ky * a[iy][jy] + kx * a[ix][jx], ky * b[iy][jy] + kx * b[ix][jx],
+                           ky * c[iy][jy] + kx * c[ix][jx], w);
+        }
+    };
+    lineCrossings(2, 0, 1, 2, 1, -1); // phi1: y = g31, x = -g32
+    lineCrossings(0, 2, 1, 1, 2, 1);  // phi2: y = g13, x = g23
+    // Near PHI = 0 or 180 EulerFromMatrix puts the whole turn into phi1, the angle of
+    // (g11, g12).
+    if (std::fabs(a[2][2]) + std::hypot(b[2][2], c[2][2]) > lines.cos[1])
+        lineCrossings(0, 1, 1, 0, 0, 1);
+    std::sort(w.begin(), w.end());
+    w.erase(std::unique(w.begin(), w.end(), [](Real x, Real y) { return y - x < Real(1e-12); }),
+            w.end());
+    if (w.back() < Real(kTwoPi)) w.push_back(Real(kTwoPi));
+    return w;
 }
 
 } // namespace
@@ -58,38 +132,12 @@ EulerAnglesRec FibrePath::Angles(Extended omega) const {
     return crystallography::EulerFromMatrix(Orientation(std::cos(omega), std::sin(omega)));
 }
 
-std::vector<Extended> FibrePath::Breakpoints() const {
-    std::vector<Extended> w;
-    w.reserve(8 * kLines + 2);
-    const int uniform = 2 * kLines;
-    for (int k = 0; k < uniform; ++k)
-        w.push_back(k * kStep);
-    w.push_back(kTwoPi);
-    // PHI = 5 k: g33 = cos(5 k).
-    for (int k = 1; k < kLines; ++k)
-        AddRoots(a_[2][2] - std::cos(k * kStep), b_[2][2], c_[2][2], w);
-    // phi1 is the angle of (-g32, g31), phi2 that of (g23, g13); each lies on the line
-    // at beta through the origin where y cos beta - x sin beta = 0.
-    auto lineCrossings = [&](int iy, int jy, Extended sy, int ix, int jx, Extended sx) {
-        for (int k = 0; k < kLines; ++k) {
-            const Extended cb = std::cos(k * kStep), sb = std::sin(k * kStep);
-            const Extended ky = sy * cb, kx = -sx * sb;
-            AddRoots(ky * a_[iy][jy] + kx * a_[ix][jx], ky * b_[iy][jy] + kx * b_[ix][jx],
-                     ky * c_[iy][jy] + kx * c_[ix][jx], w);
-        }
-    };
-    lineCrossings(2, 0, 1, 2, 1, -1); // phi1: y = g31, x = -g32
-    lineCrossings(0, 2, 1, 1, 2, 1);  // phi2: y = g13, x = g23
-    // Near PHI = 0 or 180 EulerFromMatrix puts the whole turn into phi1, the angle of
-    // (g11, g12).
-    if (std::fabs(a_[2][2]) + std::hypot(b_[2][2], c_[2][2]) > std::cos(kStep))
-        lineCrossings(0, 1, 1, 0, 0, 1);
-    std::sort(w.begin(), w.end());
-    w.erase(std::unique(w.begin(), w.end(),
-                        [](Extended x, Extended y) { return y - x < Extended(1e-12); }),
-            w.end());
-    if (w.back() < kTwoPi) w.push_back(kTwoPi);
-    return w;
+template <> std::vector<Extended> FibrePath::Breakpoints<Extended>() const {
+    return Crossings<Extended>(a_, b_, c_);
+}
+
+template <> std::vector<double> FibrePath::Breakpoints<double>() const {
+    return Crossings<double>(a_, b_, c_);
 }
 
 void FibrePath::Entries(double (&a)[3][3], double (&b)[3][3], double (&c)[3][3]) const {

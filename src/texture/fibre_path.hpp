@@ -29,8 +29,10 @@ public:
     // multiple of 5 degrees in phi1, PHI or phi2; where the fibre comes within one step
     // of PHI = 0 or 180, also in the turn phi1 that EulerFromMatrix reports there),
     // together with every 5 degrees of omega; sorted, from 0 to 2 pi. Between two of
-    // them the trilinear ODF along the fibre is a smooth function of omega.
-    std::vector<Extended> Breakpoints() const;
+    // them the trilinear ODF along the fibre is a smooth function of omega. Real is
+    // Extended (the reference) or double (from the entries rounded to double, for the
+    // hot loop: the crossings move by rounding only).
+    template <class Real> std::vector<Real> Breakpoints() const;
 
     // The coefficients of g(omega) = a + b cos omega + c sin omega, entry [i][j] of
     // (i + 1, j + 1), rounded to double.
@@ -40,5 +42,8 @@ private:
     // Entry (i, j), 0-based: a + b cos + c sin.
     Extended a_[3][3], b_[3][3], c_[3][3];
 };
+
+template <> std::vector<Extended> FibrePath::Breakpoints<Extended>() const;
+template <> std::vector<double> FibrePath::Breakpoints<double>() const;
 
 } // namespace kelvara::texture
