@@ -7,6 +7,7 @@
 
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
+#include "texture/fibre_lookup.hpp"
 #include "texture/fibre_path.hpp"
 #include "texture/odf_store.hpp"
 
@@ -39,42 +40,6 @@ bool HoldsODFInUse(const OrientationsRec& r) {
     return r.ODFNUMP >= 1 && r.UseODF && HasODFArrays(r);
 }
 
-// The ODF along the fibre a + b cos w + c sin w, all in double: the angles of
-// EulerFromMatrixDouble in degrees (inside [0, 360] x [0, 180] x [0, 360], so
-// ODFValue's folding is never needed) and the trilinear lookup of the store, which
-// keeps the last cell met: the nodes of one piece share theirs.
-class DoubleFibreLookup {
-public:
-    DoubleFibreLookup(const OrientationsRec& record, const FibrePath& path) : record_(record) {
-        path.Entries(a_, b_, c_);
-    }
-
-    double At(double cw, double sw) {
-        double g[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                g[i][j] = a_[i][j] + b_[i][j] * cw + c_[i][j] * sw;
-        const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
-        constexpr double toDegrees = 180 / std::numbers::pi;
-        double phi1 = e.phi1 * toDegrees, PHI = e.PHI * toDegrees, phi2 = e.phi2 * toDegrees;
-        ClampToStore(record_, phi1, PHI, phi2);
-        const ODFCellIndex index = CellOf(phi1, PHI, phi2);
-        if (!(index == index_) || !haveCell_) {
-            cell_ = CellAt<double>(record_, index);
-            index_ = index;
-            haveCell_ = true;
-        }
-        return cell_.At(phi1, PHI, phi2);
-    }
-
-private:
-    const OrientationsRec& record_;
-    double a_[3][3], b_[3][3], c_[3][3];
-    ODFCell<double> cell_{};
-    ODFCellIndex index_{};
-    bool haveCell_ = false;
-};
-
 } // namespace
 
 void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
@@ -86,7 +51,7 @@ void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi
         return;
     }
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
-    DoubleFibreLookup lookup(record, path);
+    FibreLookup lookup(record, path);
     for (int v = 1; v < intervals; ++v) {
         const double w = double(v * h);
         out[static_cast<std::size_t>(v)] = lookup.At(std::cos(w), std::sin(w));
@@ -126,7 +91,7 @@ void FibreODF::BuildExtended(const OrientationsRec& record, Extended psi_s, Exte
 void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extended phi_s,
                            Extended psi_c, Extended phi_c) {
     const FibrePath path(psi_s, phi_s, psi_c, phi_c);
-    DoubleFibreLookup lookup(record, path);
+    FibreLookup lookup(record, path);
     const std::vector<double> cuts = path.Breakpoints<double>();
     const std::size_t nodes = kGaussPoints * (cuts.size() - 1);
     double_.cos.reserve(nodes);
@@ -138,6 +103,7 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
         // The turns mid + half x_k from cos and sin of mid and of the small offsets;
         // the nodes lie symmetric about mid.
         const double cm = std::cos(mid), sm = std::sin(mid);
+        lookup.Piece(cm, sm);
         double ct[kGaussPoints], st[kGaussPoints];
         for (int k = kGaussPoints / 2; k < kGaussPoints; ++k) {
             SmallTurn(half * kGaussNodesDouble[k], ct[k], st[k]);
@@ -146,7 +112,7 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
         }
         for (int k = 0; k < kGaussPoints; ++k) {
             const double cw = cm * ct[k] - sm * st[k], sw = sm * ct[k] + cm * st[k];
-            const double q = half * double(kGaussWeights[k]) * lookup.At(cw, sw);
+            const double q = half * double(kGaussWeights[k]) * lookup.AtNode(cw, sw);
             double_.Add(cw, sw, q);
             sum += q;
         }

@@ -13,21 +13,6 @@ namespace kelvara::texture {
 
 namespace {
 
-// Fraction of the way from lower to upper; 0 when the two stored angles coincide.
-// Stored angles one grid step apart (the usual case) take a product instead of the
-// slow extended-precision division.
-template <class Real> inline Real Fraction(Real angle, Real lower, Real upper) {
-    const Real span = upper - lower;
-    if (span == ODFGridStep) return (angle - lower) * (Real(1) / ODFGridStep);
-    return span == 0 ? Real(0) : (angle - lower) / span;
-}
-
-template <class Real> inline int CellIndex(Real angle, int lastCell) {
-    int i = static_cast<int>(angle / ODFGridStep); // truncation toward zero
-    if (i < 0) return 0;
-    return i > lastCell ? lastCell : i;
-}
-
 inline Extended Periodic360(Extended angle) {
     angle = std::fmod(angle, Extended(360));
     return angle < 0 ? angle + 360 : angle;
@@ -195,22 +180,6 @@ void SetGridAngles(OrientationsRec& record, int i1, int iP, int i2) {
     record.phi2[idx] = ODFGridStep * i2;
 }
 
-template <class Real>
-void ClampToStore(const OrientationsRec& record, Real& phi1, Real& PHI, Real& phi2) {
-    // An angle exactly on the largest angle present lies in the cell below it.
-    if (phi1 == Real(record.maxphi1)) phi1 = Real(record.maxphi1) - Real(1e-5);
-    if (PHI == Real(record.maxphi)) PHI = Real(record.maxphi) - Real(1e-5);
-    if (phi2 == Real(record.maxphi2)) phi2 = Real(record.maxphi2) - Real(1e-5);
-    if (phi1 >= 360) phi1 = Real(359.9999L);
-    if (PHI >= 180) PHI = Real(179.9999L);
-    if (phi2 >= 360) phi2 = Real(359.9999L);
-}
-
-template <class Real> ODFCellIndex CellOf(Real phi1, Real PHI, Real phi2) {
-    return {CellIndex<Real>(phi1, ODFn_phi1Full - 2), CellIndex<Real>(PHI, ODFn_phiFull - 2),
-            CellIndex<Real>(phi2, ODFn_phi2Full - 2)};
-}
-
 template <class Real> ODFCell<Real> CellAt(const OrientationsRec& record, ODFCellIndex index) {
     const int i1 = index.i1, iP = index.iP, i2 = index.i2;
     const Extended* f = record.ODF.begin();
@@ -236,29 +205,12 @@ template <class Real> ODFCell<Real> CellAt(const OrientationsRec& record, ODFCel
     return cell;
 }
 
-template <class Real> Real ODFCell<Real>::At(Real phi1, Real PHI, Real phi2) const {
-    Real v[4];
-    for (int k = 0; k < 4; ++k) {
-        const Real t = Fraction<Real>(phi2, a2[k][0], a2[k][1]);
-        v[k] = f[k][0] + t * (f[k][1] - f[k][0]);
-    }
-    const Real tP0 = Fraction<Real>(PHI, aP[0][0], aP[0][1]);
-    const Real v0 = v[0] + tP0 * (v[1] - v[0]);
-    const Real tP1 = Fraction<Real>(PHI, aP[1][0], aP[1][1]);
-    const Real v1 = v[2] + tP1 * (v[3] - v[2]);
-    const Real t1 = Fraction<Real>(phi1, a1[0], a1[1]);
-    return v0 + t1 * (v1 - v0);
-}
-
 template <class Real>
 Real InterpolateODFAs(const OrientationsRec& record, Real phi1, Real PHI, Real phi2) {
     ClampToStore(record, phi1, PHI, phi2);
     return CellAt<Real>(record, CellOf(phi1, PHI, phi2)).At(phi1, PHI, phi2);
 }
 
-template struct ODFCell<double>;
-template void ClampToStore<double>(const OrientationsRec&, double&, double&, double&);
-template ODFCellIndex CellOf<double>(double, double, double);
 template ODFCell<double> CellAt<double>(const OrientationsRec&, ODFCellIndex);
 template double InterpolateODFAs<double>(const OrientationsRec&, double, double, double);
 

@@ -98,10 +98,73 @@ template <class Real> ODFCellIndex CellOf(Real phi1, Real PHI, Real phi2);
 // The values and stored angles of that cell in a full store.
 template <class Real> ODFCell<Real> CellAt(const OrientationsRec& record, ODFCellIndex index);
 
-extern template struct ODFCell<double>;
-extern template void ClampToStore<double>(const OrientationsRec&, double&, double&, double&);
-extern template ODFCellIndex CellOf<double>(double, double, double);
 extern template ODFCell<double> CellAt<double>(const OrientationsRec&, ODFCellIndex);
+
+// Defined here, for the loop over the nodes of a fibre that calls them for every node.
+
+namespace odf_store_detail {
+
+// Fraction of the way from lower to upper; 0 when the two stored angles coincide.
+// Stored angles one grid step apart (the usual case) take a product instead of the
+// slow extended-precision division.
+template <class Real> inline Real Fraction(Real angle, Real lower, Real upper) {
+    const Real span = upper - lower;
+    if (span == ODFGridStep) return (angle - lower) * (Real(1) / ODFGridStep);
+    return span == 0 ? Real(0) : (angle - lower) / span;
+}
+
+template <class Real> inline int CellIndex(Real angle, int lastCell) {
+    int i = static_cast<int>(angle / ODFGridStep); // truncation toward zero
+    if (i < 0) return 0;
+    return i > lastCell ? lastCell : i;
+}
+
+} // namespace odf_store_detail
+
+// The largest angles present, as ClampToStore compares with them, in the precision Real
+// (kept by loops that clamp many angles of one store).
+template <class Real> struct StoreLimits {
+    Real phi1, PHI, phi2;
+    explicit StoreLimits(const OrientationsRec& record)
+        : phi1(Real(record.maxphi1)), PHI(Real(record.maxphi)), phi2(Real(record.maxphi2)) {}
+};
+
+template <class Real>
+inline void ClampToStore(const StoreLimits<Real>& limits, Real& phi1, Real& PHI, Real& phi2) {
+    // An angle exactly on the largest angle present lies in the cell below it.
+    if (phi1 == limits.phi1) phi1 = limits.phi1 - Real(1e-5);
+    if (PHI == limits.PHI) PHI = limits.PHI - Real(1e-5);
+    if (phi2 == limits.phi2) phi2 = limits.phi2 - Real(1e-5);
+    if (phi1 >= 360) phi1 = Real(359.9999L);
+    if (PHI >= 180) PHI = Real(179.9999L);
+    if (phi2 >= 360) phi2 = Real(359.9999L);
+}
+
+template <class Real>
+inline void ClampToStore(const OrientationsRec& record, Real& phi1, Real& PHI, Real& phi2) {
+    ClampToStore(StoreLimits<Real>(record), phi1, PHI, phi2);
+}
+
+template <class Real> inline ODFCellIndex CellOf(Real phi1, Real PHI, Real phi2) {
+    using odf_store_detail::CellIndex;
+    return {CellIndex<Real>(phi1, ODFn_phi1Full - 2), CellIndex<Real>(PHI, ODFn_phiFull - 2),
+            CellIndex<Real>(phi2, ODFn_phi2Full - 2)};
+}
+
+template <class Real> inline Real ODFCell<Real>::At(Real phi1, Real PHI, Real phi2) const {
+    using odf_store_detail::Fraction;
+    Real v[4];
+    for (int k = 0; k < 4; ++k) {
+        const Real t = Fraction<Real>(phi2, a2[k][0], a2[k][1]);
+        v[k] = f[k][0] + t * (f[k][1] - f[k][0]);
+    }
+    const Real tP0 = Fraction<Real>(PHI, aP[0][0], aP[0][1]);
+    const Real v0 = v[0] + tP0 * (v[1] - v[0]);
+    const Real tP1 = Fraction<Real>(PHI, aP[1][0], aP[1][1]);
+    const Real v1 = v[2] + tP1 * (v[3] - v[2]);
+    const Real t1 = Fraction<Real>(phi1, a1[0], a1[1]);
+    return v0 + t1 * (v1 - v0);
+}
 
 // The ODF at the orientation (phi1, PHI, phi2) in radians: 1 when the record holds no
 // ODF in use (ODFNUMP < 1, UseODF false or no full store), otherwise the interpolated

@@ -1,0 +1,189 @@
+#include "texture/fibre_lookup.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/angle_functions.hpp"
+#include "crystallography/euler_angles.hpp"
+#include "texture/fibre_path.hpp"
+
+namespace kelvara::texture {
+
+namespace {
+
+constexpr double kToDegrees = 180 / std::numbers::pi;
+constexpr int kSteps = 360 / ODFGridStep; // grid lines of phi1, phi2 in [0, 360)
+
+// cos and sin of k * 5 degrees, k = 0 .. kSteps - 1, from long double.
+struct GridLines {
+    double cos[kSteps], sin[kSteps];
+    GridLines() {
+        for (int k = 0; k < kSteps; ++k) {
+            cos[k] = double(std::cos(core::DegToRad(Extended(ODFGridStep * k))));
+            sin[k] = double(std::sin(core::DegToRad(Extended(ODFGridStep * k))));
+        }
+    }
+};
+
+const GridLines& Lines() {
+    static const GridLines lines;
+    return lines;
+}
+
+// Largest |tan| of a difference taken by the series: 5.7 degrees, a little more than a
+// cell, so that nodes a rounding outside their piece's cell still qualify.
+constexpr double kMaxTan = 0.1;
+
+// arctan u for |u| <= kMaxTan by its series up to u^15 / 15 (the first term left out,
+// u^17 / 17, is below 6e-19), the polynomial in u^2 evaluated in pairs of terms
+// (Estrin's scheme) for a short chain of dependent operations.
+inline double SmallArcTangent(double u) {
+    const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4;
+    const double p01 = 1 - u2 * (1.0 / 3), p23 = 1.0 / 5 - u2 * (1.0 / 7);
+    const double p45 = 1.0 / 9 - u2 * (1.0 / 11), p67 = 1.0 / 13 - u2 * (1.0 / 15);
+    return u * ((p01 + u4 * p23) + u8 * (p45 + u4 * p67));
+}
+
+// An angle found from the grid line next to 0 or 360 degrees, taken into [0, 360) as
+// EulerFromMatrixDouble takes its turns: within 1e-8 radians of 360 it is the small
+// angle above 0 (at 360 itself ClampToStore would move it into the cell below, to
+// another value), below 1e-10 radians exactly 0.
+inline double Turn(double degrees) {
+    constexpr double tidy = 1e-8 * kToDegrees, zero = 1e-10 * kToDegrees;
+    if (degrees > 360 - tidy) degrees -= 360;
+    if (degrees < 0) degrees = degrees > -tidy ? -degrees : degrees + 360;
+    return degrees < zero ? 0 : degrees;
+}
+
+// The points whose angles are PHI, phi1 and phi2 (in this order): (g33, sin PHI) with
+// sin PHI = |(g31, g32)|, (-g32, g31) and (g23, g13).
+struct AnglePoints {
+    double x[3], y[3];
+    explicit AnglePoints(const double (&g)[3][3])
+        : x{g[2][2], -g[2][1], g[1][2]}, y{std::sqrt(g[2][0] * g[2][0] + g[2][1] * g[2][1]),
+                                           g[2][0], g[0][2]} {}
+};
+
+// PHI in [5, 175] (cells 1 .. 34) keeps EulerFromMatrix away from its branch at the
+// poles.
+bool WithinPoles(int iP) {
+    return iP >= 1 && iP <= ODFn_phiFull - 3;
+}
+
+// The sector k of the point (x, y), 5 k <= its angle < 5 k + 5 degrees, which is where
+// y cos 5k - x sin 5k >= 0 > y cos 5(k+1) - x sin 5(k+1); found by steps from the sector
+// `from` to the neighbouring ones, around the circle when periodic (phi1, phi2), within
+// 0 .. 180 degrees otherwise (PHI). -1 when it lies farther away.
+int SectorNear(double x, double y, int from, bool periodic) {
+    constexpr int kMaxSteps = 3;
+    const GridLines& lines = Lines();
+    const auto side = [&](int k) { return y * lines.cos[k] - x * lines.sin[k]; };
+    int k = from;
+    for (int step = 0; step <= kMaxSteps; ++step) {
+        if (!periodic && (k < 0 || k >= kSteps / 2)) return -1;
+        const int next = periodic ? (k + 1) % kSteps : k + 1;
+        if (side(k) < 0)
+            k = periodic ? (k + kSteps - 1) % kSteps : k - 1;
+        else if (side(next) >= 0)
+            k = next;
+        else
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+FibreLookup::FibreLookup(const OrientationsRec& record, const FibrePath& path)
+    : record_(record), limits_(record) {
+    path.Entries(a_, b_, c_);
+}
+
+void FibreLookup::Orientation(double cw, double sw, double (&g)[3][3]) const {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g[i][j] = a_[i][j] + b_[i][j] * cw + c_[i][j] * sw;
+}
+
+double FibreLookup::Lookup(double phi1, double PHI, double phi2) {
+    ClampToStore(limits_, phi1, PHI, phi2);
+    const ODFCellIndex index = CellOf(phi1, PHI, phi2);
+    if (!(index == index_) || !haveCell_) {
+        cell_ = CellAt<double>(record_, index);
+        index_ = index;
+        haveCell_ = true;
+    }
+    return cell_.At(phi1, PHI, phi2);
+}
+
+double FibreLookup::LookupMatrix(const double (&g)[3][3]) {
+    const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
+    return Lookup(e.phi1 * kToDegrees, e.PHI * kToDegrees, e.phi2 * kToDegrees);
+}
+
+double FibreLookup::At(double cw, double sw) {
+    double g[3][3];
+    Orientation(cw, sw, g);
+    return LookupMatrix(g);
+}
+
+void FibreLookup::Piece(double cm, double sm) {
+    double g[3][3];
+    Orientation(cm, sm, g);
+    if (lines_ && LinesFromLastPiece(g)) return;
+    const crystallography::EulerAnglesDouble e = crystallography::EulerFromMatrixDouble(g);
+    double phi1 = e.phi1 * kToDegrees, PHI = e.PHI * kToDegrees, phi2 = e.phi2 * kToDegrees;
+    ClampToStore(limits_, phi1, PHI, phi2);
+    const ODFCellIndex index = CellOf(phi1, PHI, phi2);
+    lines_ = WithinPoles(index.iP);
+    line1_ = index.i1;
+    lineP_ = index.iP;
+    line2_ = index.i2;
+}
+
+bool FibreLookup::LinesFromLastPiece(const double (&g)[3][3]) {
+    const AnglePoints p(g);
+    const int kP = SectorNear(p.x[0], p.y[0], lineP_, false);
+    const int k1 = SectorNear(p.x[1], p.y[1], line1_, true);
+    const int k2 = SectorNear(p.x[2], p.y[2], line2_, true);
+    if (!WithinPoles(kP) || k1 < 0 || k2 < 0) return false;
+    lineP_ = kP;
+    line1_ = k1;
+    line2_ = k2;
+    return true;
+}
+
+bool FibreLookup::AnglesFromLines(const double (&g)[3][3], double& phi1, double& PHI,
+                                  double& phi2) const {
+    const GridLines& lines = Lines();
+    const AnglePoints p(g);
+    const int k[3] = {lineP_, line1_, line2_};
+    // Each point turned back by its grid line k to (X, Y): its angle is 5 k degrees plus
+    // arctan(Y / X), when that is small. The three side by side, without a branch
+    // between them.
+    double X[3], Y[3];
+    bool small = true;
+    for (int i = 0; i < 3; ++i) {
+        X[i] = p.x[i] * lines.cos[k[i]] + p.y[i] * lines.sin[k[i]];
+        Y[i] = p.y[i] * lines.cos[k[i]] - p.x[i] * lines.sin[k[i]];
+        small &= X[i] > 0 && std::fabs(Y[i]) <= kMaxTan * X[i];
+    }
+    if (!small) return false;
+    double degrees[3];
+    for (int i = 0; i < 3; ++i)
+        degrees[i] = ODFGridStep * k[i] + SmallArcTangent(Y[i] / X[i]) * kToDegrees;
+    PHI = degrees[0];
+    phi1 = Turn(degrees[1]);
+    phi2 = Turn(degrees[2]);
+    return true;
+}
+
+double FibreLookup::AtNode(double cw, double sw) {
+    double g[3][3];
+    Orientation(cw, sw, g);
+    double phi1, PHI, phi2;
+    if (lines_ && AnglesFromLines(g, phi1, PHI, phi2)) return Lookup(phi1, PHI, phi2);
+    return LookupMatrix(g);
+}
+
+} // namespace kelvara::texture
