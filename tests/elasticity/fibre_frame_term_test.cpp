@@ -19,12 +19,7 @@ using namespace kelvara::testing_records;
 
 namespace {
 
-Extended MaxAbs(const Tensor4& t) {
-    Extended m = 0;
-    for (Extended x : t.v)
-        m = std::max(m, std::fabs(x));
-    return m;
-}
+using testutil::MaxAbs;
 
 enum class Aggregate {
     Isotropic, // the self-consistent aggregate of iron

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/angle_functions.hpp"
+#include "core/random_tensors.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
@@ -23,12 +24,7 @@ using namespace kelvara::testing_records;
 
 namespace {
 
-Extended MaxAbs(const Tensor4& t) {
-    Extended m = 0;
-    for (Extended x : t.v)
-        m = std::max(m, std::fabs(x));
-    return m;
-}
+using testutil::MaxAbs;
 
 void ExpectTensorNear(const Tensor4& a, const Tensor4& b, Extended tol) {
     for (int p = 0; p < 81; ++p)
