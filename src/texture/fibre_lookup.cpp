@@ -1,5 +1,6 @@
 #include "texture/fibre_lookup.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -153,37 +154,56 @@ bool FibreLookup::LinesFromLastPiece(const double (&g)[3][3]) {
     return true;
 }
 
-bool FibreLookup::AnglesFromLines(const double (&g)[3][3], double& phi1, double& PHI,
-                                  double& phi2) const {
-    const GridLines& lines = Lines();
-    const AnglePoints p(g);
-    const int k[3] = {lineP_, line1_, line2_};
-    // Each point turned back by its grid line k to (X, Y): its angle is 5 k degrees plus
-    // arctan(Y / X), when that is small. The three side by side, without a branch
-    // between them.
-    double X[3], Y[3];
-    bool small = true;
-    for (int i = 0; i < 3; ++i) {
-        X[i] = p.x[i] * lines.cos[k[i]] + p.y[i] * lines.sin[k[i]];
-        Y[i] = p.y[i] * lines.cos[k[i]] - p.x[i] * lines.sin[k[i]];
-        small &= X[i] > 0 && std::fabs(Y[i]) <= kMaxTan * X[i];
+void FibreLookup::AtNodes(const double (&cw)[kPieceNodes], const double (&sw)[kPieceNodes],
+                          double (&w)[kPieceNodes]) {
+    if (!lines_) {
+        for (int n = 0; n < kPieceNodes; ++n)
+            w[n] = At(cw[n], sw[n]);
+        return;
     }
-    if (!small) return false;
-    double degrees[3];
-    for (int i = 0; i < 3; ++i)
-        degrees[i] = ODFGridStep * k[i] + SmallArcTangent(Y[i] / X[i]) * kToDegrees;
-    PHI = degrees[0];
-    phi1 = Turn(degrees[1]);
-    phi2 = Turn(degrees[2]);
-    return true;
+    double degrees[3][kPieceNodes];
+    bool small[kPieceNodes];
+    AnglesFromLines(cw, sw, degrees, small);
+    for (int n = 0; n < kPieceNodes; ++n)
+        w[n] = small[n] ? Lookup(Turn(degrees[1][n]), degrees[0][n], Turn(degrees[2][n]))
+                        : At(cw[n], sw[n]);
 }
 
-double FibreLookup::AtNode(double cw, double sw) {
-    double g[3][3];
-    Orientation(cw, sw, g);
-    double phi1, PHI, phi2;
-    if (lines_ && AnglesFromLines(g, phi1, PHI, phi2)) return Lookup(phi1, PHI, phi2);
-    return LookupMatrix(g);
+// PHI is the angle of (g33, sin PHI) with sin PHI = |(g31, g32)|, phi1 that of
+// (-g32, g31) and phi2 that of (g23, g13). Each point turned back by its grid line k to
+// (X, Y) has the angle 5 k degrees plus arctan(Y / X), when that is small. The loops
+// run over the nodes of the piece, which share their lines, without a branch, so that
+// the compiler can run them on vector registers.
+void FibreLookup::AnglesFromLines(const double (&cw)[kPieceNodes], const double (&sw)[kPieceNodes],
+                                  double (&degrees)[3][kPieceNodes],
+                                  bool (&small)[kPieceNodes]) const {
+    const GridLines& lines = Lines();
+    const auto entry = [&](int i, int j, int n) {
+        return a_[i][j] + b_[i][j] * cw[n] + c_[i][j] * sw[n];
+    };
+    double x[3][kPieceNodes], y[3][kPieceNodes];
+    for (int n = 0; n < kPieceNodes; ++n) {
+        const double g13 = entry(0, 2, n), g23 = entry(1, 2, n), g31 = entry(2, 0, n),
+                     g32 = entry(2, 1, n), g33 = entry(2, 2, n);
+        x[0][n] = g33;
+        y[0][n] = std::sqrt(g31 * g31 + g32 * g32);
+        x[1][n] = -g32;
+        y[1][n] = g31;
+        x[2][n] = g23;
+        y[2][n] = g13;
+    }
+    const int k[3] = {lineP_, line1_, line2_};
+    double margin[3][kPieceNodes]; // > 0 where X > 0 and |Y| < kMaxTan X
+    for (int i = 0; i < 3; ++i) {
+        const double c = lines.cos[k[i]], s = lines.sin[k[i]];
+        for (int n = 0; n < kPieceNodes; ++n) {
+            const double X = x[i][n] * c + y[i][n] * s, Y = y[i][n] * c - x[i][n] * s;
+            margin[i][n] = std::min(X, kMaxTan * X - std::fabs(Y));
+            degrees[i][n] = ODFGridStep * k[i] + SmallArcTangent(Y / X) * kToDegrees;
+        }
+    }
+    for (int n = 0; n < kPieceNodes; ++n)
+        small[n] = margin[0][n] > 0 && margin[1][n] > 0 && margin[2][n] > 0;
 }
 
 } // namespace kelvara::texture

@@ -25,16 +25,23 @@ public:
     // difference of at most 5 degrees, from the arc tangent's series instead of a call
     // of atan2 or acos; the angles agree with those of At to rounding. The lines of a
     // piece are found from those of the piece before (its neighbour along the fibre)
-    // by the side of each line the middle lies on.
+    // by the side of each line the middle lies on. AtNodes takes the piece's nodes
+    // together: they share the lines.
+    static constexpr int kPieceNodes = 4;
     void Piece(double cm, double sm);
-    double AtNode(double cw, double sw);
+    void AtNodes(const double (&cw)[kPieceNodes], const double (&sw)[kPieceNodes],
+                 double (&w)[kPieceNodes]);
 
 private:
     void Orientation(double cw, double sw, double (&g)[3][3]) const;
     bool LinesFromLastPiece(const double (&g)[3][3]);
     double Lookup(double phi1, double PHI, double phi2);
     double LookupMatrix(const double (&g)[3][3]);
-    bool AnglesFromLines(const double (&g)[3][3], double& phi1, double& PHI, double& phi2) const;
+    // Angles (degrees) of the nodes in the order PHI, phi1, phi2 from the lines of the
+    // piece, before the turns near 0 and 360 are taken into [0, 360); small tells where
+    // they are valid.
+    void AnglesFromLines(const double (&cw)[kPieceNodes], const double (&sw)[kPieceNodes],
+                         double (&degrees)[3][kPieceNodes], bool (&small)[kPieceNodes]) const;
 
     const OrientationsRec& record_;
     const StoreLimits<double> limits_;

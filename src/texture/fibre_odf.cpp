@@ -17,6 +17,7 @@ namespace {
 
 // 4-point Gauss-Legendre rule on [-1, 1] (Abramowitz and Stegun, Table 25.4).
 constexpr int kGaussPoints = 4;
+static_assert(kGaussPoints == FibreLookup::kPieceNodes);
 constexpr Extended kGaussNodes[kGaussPoints] = {
     -0.861136311594052575223946488892809505L, -0.339981043584856264802665759103244687L,
     0.339981043584856264802665759103244687L, 0.861136311594052575223946488892809505L};
@@ -110,10 +111,15 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
             ct[kGaussPoints - 1 - k] = ct[k];
             st[kGaussPoints - 1 - k] = -st[k];
         }
+        double cw[kGaussPoints], sw[kGaussPoints], w[kGaussPoints];
         for (int k = 0; k < kGaussPoints; ++k) {
-            const double cw = cm * ct[k] - sm * st[k], sw = sm * ct[k] + cm * st[k];
-            const double q = half * double(kGaussWeights[k]) * lookup.AtNode(cw, sw);
-            double_.Add(cw, sw, q);
+            cw[k] = cm * ct[k] - sm * st[k];
+            sw[k] = sm * ct[k] + cm * st[k];
+        }
+        lookup.AtNodes(cw, sw, w);
+        for (int k = 0; k < kGaussPoints; ++k) {
+            const double q = half * double(kGaussWeights[k]) * w[k];
+            double_.Add(cw[k], sw[k], q);
             sum += q;
         }
     }
