@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <numeric>
 
@@ -39,6 +40,40 @@ inline void SmallTurn(double t, double& c, double& s) {
 
 bool HoldsODFInUse(const OrientationsRec& r) {
     return r.ODFNUMP >= 1 && r.UseODF && HasODFArrays(r);
+}
+
+// sum_i a_i b_i in four interleaved partial sums, a loop the compiler can run on vector
+// registers.
+template <class Real> Real Dot(const Real* __restrict a, const Real* __restrict b, std::size_t n) {
+    constexpr std::size_t kLanes = 4;
+    Real sum[kLanes] = {};
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (std::size_t l = 0; l < kLanes; ++l)
+            sum[l] += a[i + l] * b[i + l];
+    for (; i < n; ++i)
+        sum[0] += a[i] * b[i];
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
+// cos and sin of the turns 2 pi m / M, m = 0 .. M - 1.
+template <class Real> struct TurnTable {
+    std::vector<Real> cos, sin;
+    explicit TurnTable(int M) : cos(static_cast<std::size_t>(M)), sin(cos) {
+        for (int m = 0; m < M; ++m) {
+            cos[m] = std::cos(2 * Real(core::Pi) * m / M);
+            sin[m] = std::sin(2 * Real(core::Pi) * m / M);
+        }
+    }
+};
+
+// The table of M, computed once per thread (a row asks for a few M, the same in every
+// row).
+template <class Real> const TurnTable<Real>& TurnTableOf(int M) {
+    thread_local std::map<int, TurnTable<Real>> tables;
+    auto it = tables.find(M);
+    if (it == tables.end()) it = tables.emplace(M, TurnTable<Real>(M)).first;
+    return it->second;
 }
 
 } // namespace
@@ -133,9 +168,8 @@ template <class Real> void FibreODF::Nodes<Real>::Add(Real cw, Real sw, Real q) 
 }
 
 // The moments of order k from those of k - 1 by cos k w = cos (k-1) w cos w - sin (k-1) w
-// sin w and sin k w = sin (k-1) w cos w + cos (k-1) w sin w at every node; the sums over
-// the nodes in four interleaved partial sums. Both loops are plain enough for the
-// compiler to run on vector registers.
+// sin w and sin k w = sin (k-1) w cos w + cos (k-1) w sin w at every node (a loop the
+// compiler runs on vector registers), then the sums over the nodes.
 template <class Real> void FibreODF::Nodes<Real>::ExtendMoments(int K) {
     if (static_cast<int>(C.size()) > K) return;
     const std::size_t n = weight.size();
@@ -156,24 +190,8 @@ template <class Real> void FibreODF::Nodes<Real>::ExtendMoments(int K) {
             sk[i] = sk[i] * cw[i] + ck[i] * sw[i];
             ck[i] = c;
         }
-        Real c0 = 0, c1 = 0, c2 = 0, c3 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            c0 += q[i] * ck[i];
-            c1 += q[i + 1] * ck[i + 1];
-            c2 += q[i + 2] * ck[i + 2];
-            c3 += q[i + 3] * ck[i + 3];
-            s0 += q[i] * sk[i];
-            s1 += q[i + 1] * sk[i + 1];
-            s2 += q[i + 2] * sk[i + 2];
-            s3 += q[i + 3] * sk[i + 3];
-        }
-        for (; i < n; ++i) {
-            c0 += q[i] * ck[i];
-            s0 += q[i] * sk[i];
-        }
-        C.push_back((c0 + c1) + (c2 + c3));
-        S.push_back((s0 + s1) + (s2 + s3));
+        C.push_back(Dot(q, ck, n));
+        S.push_back(Dot(q, sk, n));
     }
 }
 
@@ -182,11 +200,9 @@ template <class Real> void FibreODF::Nodes<Real>::ExtendMoments(int K) {
 template <class Real> void FibreODF::Nodes<Real>::Weights(int M, std::vector<Extended>& out) {
     const int K = M / 2;
     ExtendMoments(K);
-    std::vector<Real> cosTable(static_cast<std::size_t>(M)), sinTable(cosTable);
-    for (int m = 0; m < M; ++m) {
-        cosTable[m] = std::cos(2 * Real(core::Pi) * m / M);
-        sinTable[m] = std::sin(2 * Real(core::Pi) * m / M);
-    }
+    const TurnTable<Real>& table = TurnTableOf<Real>(M);
+    const std::vector<Real>& cosTable = table.cos;
+    const std::vector<Real>& sinTable = table.sin;
     for (int j = 0; j < M; ++j) {
         Real sum = C[0];
         int m = 0; // k j mod M
