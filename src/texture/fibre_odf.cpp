@@ -28,6 +28,9 @@ constexpr Extended kGaussWeights[kGaussPoints] = {
 
 constexpr double kGaussNodesDouble[kGaussPoints] = {double(kGaussNodes[0]), double(kGaussNodes[1]),
                                                     double(kGaussNodes[2]), double(kGaussNodes[3])};
+constexpr double kGaussWeightsDouble[kGaussPoints] = {
+    double(kGaussWeights[0]), double(kGaussWeights[1]), double(kGaussWeights[2]),
+    double(kGaussWeights[3])};
 
 // cos t and sin t for |t| <= 0.05 (the Gauss nodes of a piece of at most 5 degrees lie
 // within 0.038 of its middle) by their Taylor series: the first terms left out,
@@ -153,7 +156,7 @@ void FibreODF::BuildDouble(const OrientationsRec& record, Extended psi_s, Extend
         }
         lookup.AtNodes(cw, sw, w);
         for (int k = 0; k < kGaussPoints; ++k) {
-            const double q = half * double(kGaussWeights[k]) * w[k];
+            const double q = half * kGaussWeightsDouble[k] * w[k];
             double_.Add(cw[k], sw[k], q);
             sum += q;
         }
