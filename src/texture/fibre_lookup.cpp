@@ -7,6 +7,7 @@
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
 #include "texture/fibre_path.hpp"
+#include "texture/grid_turns.hpp"
 
 namespace kelvara::texture {
 
@@ -14,22 +15,6 @@ namespace {
 
 constexpr double kToDegrees = 180 / std::numbers::pi;
 constexpr int kSteps = 360 / ODFGridStep; // grid lines of phi1, phi2 in [0, 360)
-
-// cos and sin of k * 5 degrees, k = 0 .. kSteps - 1, from long double.
-struct GridLines {
-    double cos[kSteps], sin[kSteps];
-    GridLines() {
-        for (int k = 0; k < kSteps; ++k) {
-            cos[k] = double(std::cos(core::DegToRad(Extended(ODFGridStep * k))));
-            sin[k] = double(std::sin(core::DegToRad(Extended(ODFGridStep * k))));
-        }
-    }
-};
-
-const GridLines& Lines() {
-    static const GridLines lines;
-    return lines;
-}
 
 // Largest |tan| of a difference taken by the series: 5.7 degrees, a little more than a
 // cell, so that nodes a rounding outside their piece's cell still qualify.
@@ -77,8 +62,8 @@ bool WithinPoles(int iP) {
 // 0 .. 180 degrees otherwise (PHI). -1 when it lies farther away.
 int SectorNear(double x, double y, int from, bool periodic) {
     constexpr int kMaxSteps = 3;
-    const GridLines& lines = Lines();
-    const auto side = [&](int k) { return y * lines.cos[k] - x * lines.sin[k]; };
+    const GridTurnTable& lines = GridTurns();
+    const auto side = [&](int k) { return y * lines.cosDouble[k] - x * lines.sinDouble[k]; };
     int k = from;
     for (int step = 0; step <= kMaxSteps; ++step) {
         if (!periodic && (k < 0 || k >= kSteps / 2)) return -1;
@@ -177,7 +162,7 @@ void FibreLookup::AtNodes(const double (&cw)[kPieceNodes], const double (&sw)[kP
 void FibreLookup::AnglesFromLines(const double (&cw)[kPieceNodes], const double (&sw)[kPieceNodes],
                                   double (&degrees)[3][kPieceNodes],
                                   bool (&small)[kPieceNodes]) const {
-    const GridLines& lines = Lines();
+    const GridTurnTable& lines = GridTurns();
     const auto entry = [&](int i, int j, int n) {
         return a_[i][j] + b_[i][j] * cw[n] + c_[i][j] * sw[n];
     };
@@ -195,7 +180,7 @@ void FibreLookup::AnglesFromLines(const double (&cw)[kPieceNodes], const double 
     const int k[3] = {lineP_, line1_, line2_};
     double margin[3][kPieceNodes]; // > 0 where X > 0 and |Y| < kMaxTan X
     for (int i = 0; i < 3; ++i) {
-        const double c = lines.cos[k[i]], s = lines.sin[k[i]];
+        const double c = lines.cosDouble[k[i]], s = lines.sinDouble[k[i]];
         for (int n = 0; n < kPieceNodes; ++n) {
             const double X = x[i][n] * c + y[i][n] * s, Y = y[i][n] * c - x[i][n] * s;
             margin[i][n] = std::min(X, kMaxTan * X - std::fabs(Y));

@@ -6,6 +6,7 @@
 
 #include "core/angle_functions.hpp"
 #include "crystallography/euler_angles.hpp"
+#include "texture/grid_turns.hpp"
 #include "texture/odf_store.hpp"
 
 namespace kelvara::texture {
@@ -19,22 +20,6 @@ constexpr Extended kStep = core::Pi / kLines;
 // 1 - |x| below which a pair of roots is found in long double (the roots then lie
 // within 0.09 of each other).
 constexpr Extended kNearTangent = 1e-3L;
-
-// cos and sin of the angles k * 5 degrees, k = 0 .. kLines - 1, computed once.
-struct LineAngles {
-    Extended cos[kLines], sin[kLines];
-    LineAngles() {
-        for (int k = 0; k < kLines; ++k) {
-            cos[k] = std::cos(k * kStep);
-            sin[k] = std::sin(k * kStep);
-        }
-    }
-};
-
-const LineAngles& Lines() {
-    static const LineAngles lines;
-    return lines;
-}
 
 // w taken into [0, 2 pi) from (-2 pi, 4 pi), where the roots below lie: adding or
 // subtracting one period, which is what fmod and the correction of a negative
@@ -74,7 +59,7 @@ template <class Real> void AddRoots(Extended p, Extended q, Extended r, std::vec
 template <class Real>
 std::vector<Real> Crossings(const Extended (&a)[3][3], const Extended (&b)[3][3],
                             const Extended (&c)[3][3]) {
-    const LineAngles& lines = Lines();
+    const GridTurnTable& lines = GridTurns();
     std::vector<Real> w;
     w.reserve(8 * kLines + 2);
     const int uniform = 2 * kLines;
