@@ -29,16 +29,19 @@ template <class Real> Real Wrap(Real w) {
     return w < 0 ? w + Real(kTwoPi) : w;
 }
 
-// Roots in [0, 2 pi) of p + q cos w + r sin w = 0, as Real. p, q and r are always long
-// double: near a tangency (x = -p / R close to +-1) the two roots come close together
-// and their distance, 2 acos x, reacts to the rounding of p, q and r a hundred times
-// more; there the angles are taken in long double too. Elsewhere the double ones
-// differ from those by rounding only.
+// Roots in [0, 2 pi) of p + q cos w + r sin w = 0, as Real. p, q, r and x = -p / R are
+// long double and the same for either Real: where the fibre touches a grid plane, x is
+// 1 or -1 but for rounding, and its last bit decides whether there are two crossings a
+// fraction of a nanoradian apart or none; both kernels must decide alike, or their
+// pieces, and with them the high Fourier moments, differ far beyond rounding. Near
+// such a tangency (1 - |x| below kNearTangent) the two roots come close together and
+// their distance, 2 acos x, reacts to rounding a hundred times more: there the angles
+// are taken in long double too. Elsewhere the double ones differ from those by
+// rounding only. R is a plain square root (q and r come from the entries of a
+// rotation, far from overflow and underflow).
 template <class Real> void AddRoots(Extended p, Extended q, Extended r, std::vector<Real>& out) {
     constexpr bool fast = std::is_same_v<Real, double>;
-    // For the double kernel sqrt (a machine instruction) instead of hypot: q and r come
-    // from the entries of a rotation, far from overflow and underflow.
-    const Extended R = fast ? std::sqrt(q * q + r * r) : std::hypot(q, r);
+    const Extended R = std::sqrt(q * q + r * r);
     if (R < Extended(1e-15)) return;
     const Extended x = -p / R;
     if (x < -1 || x > 1) return;
@@ -87,7 +90,12 @@ std::vector<Real> Crossings(const Extended (&a)[3][3], const Extended (&b)[3][3]
     std::sort(w.begin(), w.end());
     w.erase(std::unique(w.begin(), w.end(), [](Real x, Real y) { return y - x < Real(1e-12); }),
             w.end());
-    if (w.back() < Real(kTwoPi)) w.push_back(Real(kTwoPi));
+    // The list ends at 2 pi: a crossing within the tolerance below it (a rounding of 2 pi
+    // itself) becomes 2 pi instead of leaving a piece of a few units of rounding.
+    if (Real(kTwoPi) - w.back() < Real(1e-12))
+        w.back() = Real(kTwoPi);
+    else
+        w.push_back(Real(kTwoPi));
     return w;
 }
 
