@@ -249,45 +249,60 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
     EXPECT_GT(textureEffect, 1e-5L);
 }
 
-TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
-    // Grains elongated along z (axes 1 1 3): the Kroener grain compliances lack the
-    // major symmetry, and the strain along n is n_i n_j A_ijkl sigma_kl. Independent
-    // evaluation of F_kl = mean of n_i n_j A_ijkl(lambda) weighted by the ODF along the
-    // fibre, by the trapezoidal rule with 2 x 720 turns.
-    for (Integer code : {3, 4}) {
-        SCOPED_TRACE(code);
-        OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {50, 30}, SharpODF);
-        rec.AxisLength = {1, 1, 3};
-        elasticity::UpdateEshelby(rec);
-        const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
-        const Tensor2 F = TexturedFactors(rec, code);
+struct GrainShapeCase {
+    const char* name;
+    EllipsoidAxisLength axes;
+    Extended stiffer; // the aggregate: iron's own times this
+};
 
-        elasticity::GrainComplianceSetup setup;
-        ASSERT_TRUE(elasticity::PrepareGrainCompliance(rec, code, setup));
-        const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
-                               std::cos(ps)};
-        const FineMean ref = TrapezoidalFibreMean(rec, 720, [&](const Tensor2& g) {
-            const Tensor4 A = elasticity::GrainComplianceIntegrand(setup, g);
-            Tensor2 f;
-            for (int a = 1; a <= 3; ++a)
-                for (int b = 1; b <= 3; ++b)
-                    for (int i = 1; i <= 3; ++i)
-                        for (int j = 1; j <= 3; ++j)
-                            f(a, b) += n[i - 1] * n[j - 1] * A(i, j, a, b);
-            return f;
-        });
-        for (int p = 0; p < 9; ++p)
-            EXPECT_NEAR(F.v[p], ref.value.v[p], ref.spread + 1e-18L) << p;
-        // The packed vector would lose the part that tells A_ijkl from A_klij: by far
-        // more than rounding here.
-        Tensor4 B;
-        InitElastConst(rec, B, code, ps, fs, 10, true);
-        const Tensor2 packed = core::StressFactors(core::ExpandCijkl(core::PackCijkl(B)), ps, fs);
-        Extended d = 0;
-        for (int p = 0; p < 9; ++p)
-            d = std::max(d, std::fabs(packed.v[p] - F.v[p]));
-        EXPECT_GT(d, 1e-6L);
-    }
+TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
+    // Non-spherical grains: the Kroener grain compliances lack the major symmetry, and
+    // the strain along n is n_i n_j A_ijkl sigma_kl. Independent evaluation of F_kl =
+    // mean of n_i n_j A_ijkl(lambda) weighted by the ODF along the fibre, by the
+    // trapezoidal rule with 2 x 720 turns. Thin discs in an aggregate far stiffer than
+    // the crystal make the grains' tensors ill-conditioned (condition numbers near 1500):
+    // the mean then takes them in long double instead of the double kernel.
+    const GrainShapeCase cases[] = {
+        {"needles along z in iron's aggregate", {1, 1, 3}, 1},
+        {"thin discs in an aggregate six times stiffer", {100, 100, 1}, 6},
+    };
+    for (const GrainShapeCase& shape : cases)
+        for (Integer code : {3, 4}) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", code " << code);
+            OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {50, 30}, SharpODF);
+            rec.AxisLength = shape.axes;
+            core::TensorScale(rec.L, shape.stiffer);
+            elasticity::UpdateEshelby(rec);
+            const Extended ps = rec.SamplePolAngles.psi, fs = rec.SamplePolAngles.phi;
+            const Tensor2 F = TexturedFactors(rec, code);
+
+            elasticity::GrainComplianceSetup setup;
+            ASSERT_TRUE(elasticity::PrepareGrainCompliance(rec, code, setup));
+            const Extended n[3] = {std::sin(ps) * std::cos(fs), std::sin(ps) * std::sin(fs),
+                                   std::cos(ps)};
+            const FineMean ref = TrapezoidalFibreMean(rec, 720, [&](const Tensor2& g) {
+                const Tensor4 A = elasticity::GrainComplianceIntegrand(setup, g);
+                Tensor2 f;
+                for (int a = 1; a <= 3; ++a)
+                    for (int b = 1; b <= 3; ++b)
+                        for (int i = 1; i <= 3; ++i)
+                            for (int j = 1; j <= 3; ++j)
+                                f(a, b) += n[i - 1] * n[j - 1] * A(i, j, a, b);
+                return f;
+            });
+            for (int p = 0; p < 9; ++p)
+                EXPECT_NEAR(F.v[p], ref.value.v[p], ref.spread + 1e-18L) << p;
+            // The packed vector would lose the part that tells A_ijkl from A_klij: by far
+            // more than rounding here.
+            Tensor4 B;
+            InitElastConst(rec, B, code, ps, fs, 10, true);
+            const Tensor2 packed =
+                core::StressFactors(core::ExpandCijkl(core::PackCijkl(B)), ps, fs);
+            Extended d = 0;
+            for (int p = 0; p < 9; ++p)
+                d = std::max(d, std::fabs(packed.v[p] - F.v[p]));
+            EXPECT_GT(d, 1e-6L);
+        }
 }
 
 // Stores of CubicOrthoODF for a cubic crystal in an orthorhombic sample: expanded from
