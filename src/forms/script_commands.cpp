@@ -19,11 +19,13 @@ std::string Lower(std::string text) {
 // A key with its modifiers: "enter", "ctrl+c", "ctrl+shift+enter", "alt+delete"; the
 // key is enter (return), delete (del) or one letter or digit.
 bool KeyFromWord(const std::string& word, KeyStroke& stroke) {
-    std::string rest = Lower(word);
+    const std::string lower = Lower(word);
     KeyStroke s;
-    for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size();
-         plus = rest.find('+')) {
-        const std::string modifier = rest.substr(0, plus);
+    // Modifiers are the words before each '+' that has something after it.
+    std::size_t start = 0;
+    for (auto plus = lower.find('+'); plus != std::string::npos && plus + 1 < lower.size();
+         plus = lower.find('+', start)) {
+        const std::string modifier = lower.substr(start, plus - start);
         if (modifier == "ctrl")
             s.Ctrl = true;
         else if (modifier == "shift")
@@ -32,8 +34,9 @@ bool KeyFromWord(const std::string& word, KeyStroke& stroke) {
             s.Alt = true;
         else
             return false;
-        rest.erase(0, plus + 1);
+        start = plus + 1;
     }
+    const std::string rest = lower.substr(start);
     if (rest == "enter" || rest == "return")
         s.key = Key::Enter;
     else if (rest == "delete" || rest == "del")
