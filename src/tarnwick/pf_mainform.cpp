@@ -115,7 +115,8 @@ void TPFMainForm::CreateControls() {
     MisAngEdit.SetText("0 0");
     MisAngEdit.SetHint("Reference direction: azimuth and polar angle (degrees)");
     AddBtn.SetHint("Opening two files shows the first plus the last");
-    SubtractBtn.SetHint("Opening two files shows the first minus the last");
+    SubtractBtn.SetHint("Opening two files shows the first minus the last, a signed difference in "
+                        "m.r.d.");
     AddBtn.SetChecked(true);
 
     OpenDialog1.SetFilter("All files|*|Pole figure files|*.epf;*.cpf;*.EPF;*.gpf;*.wpf");

@@ -119,6 +119,8 @@ public:
     forms::Picture CurrentPicture() const;
     // The 5-degree figure as shown: the data turned by PhiAbs, then tilted by ChiAbs.
     RawArray ShownFigure() const;
+    // Which points of ShownFigure were measured (RawPoleFigure::Coverage turned alike).
+    RawArray ShownCoverage() const;
     // The reflection of the figure on display as its header states it ("110").
     std::string Reflection() const;
 
@@ -138,7 +140,8 @@ private:
     // when a file cannot be read; the message names it. True on success.
     bool LoadPoleFigures(const std::vector<std::string>& files, int index);
     // Before Add or Subtract: the figures must show one reflection (else a message
-    // and false); when their intensities per m.r.d. differ by more than
+    // and false), and for Subtract each must have an m.r.d. scale (a mean above 0);
+    // for Add, when their intensities per m.r.d. differ by more than
     // NormalisationTolerance, `scale` brings the last to the first's and the user is
     // told so.
     bool CheckCombination(const std::vector<std::string>& files,

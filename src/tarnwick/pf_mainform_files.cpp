@@ -54,11 +54,19 @@ bool TPFMainForm::CheckCombination(const std::vector<std::string>& files,
                    "); only figures of one reflection can be " + what + " each other.");
         return false;
     }
-    // Both are taken in multiples of a random distribution: the last is brought to
-    // the intensity per m.r.d. of the first.
-    const Extended m1 = PoleFigureMean(first.Values), m2 = PoleFigureMean(last.Values);
+    // Both are taken in multiples of a random distribution: a difference takes each in
+    // its own m.r.d., a sum brings the last to the intensity per m.r.d. of the first.
+    const Extended m1 = PoleFigureMean(first.Values, first.Coverage()),
+                   m2 = PoleFigureMean(last.Values, last.Coverage());
     scale = 1;
-    if (m1 > 0 && m2 > 0 && std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
+    if (SubtractBtn.Checked() && (!(m1 > 0) || !(m2 > 0))) {
+        Ui().Error("The pole figures were not subtracted: " +
+                   BaseName(m1 > 0 ? files.back() : files.front()) +
+                   " holds no intensity above 0, so it has no m.r.d. scale.");
+        return false;
+    }
+    if (AddBtn.Checked() && m1 > 0 && m2 > 0 &&
+        std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
         scale = m1 / m2;
         using core::FloatFormat;
         Ui().Warn(BaseName(files.back()) + " holds " +
@@ -96,18 +104,23 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
         if (f == 0) Data.FirstPF = Data.Raw.RawPF;
     }
     if (contents.size() >= 2) {
+        // Only where both were measured is their combination.
+        const EPFPoleFigure& first = contents.front().PoleFigures[index - 1];
+        const RawArray firstCoverage = first.Coverage();
         for (int i = 1; i <= RawPFCount; ++i)
-            Data.Raw.RawPF[i] *= scale;
-        const Extended lift = CombinePoleFigures(Data.Raw.RawPF, Data.FirstPF, AddBtn.Checked());
-        if (lift > 0) {
-            const std::string by = core::FloatToStrF(lift, core::FloatFormat::Fixed, 15, 1);
-            Ui().Warn(BaseName(files.front()) + " - " + BaseName(files.back()) + " goes down to -" +
-                      by +
-                      ": a pole figure holds no negative intensity, so every value was raised "
-                      "by " +
-                      by + " and the m.r.d. shown are those of the raised difference.");
+            Data.Raw.Coverage[i] = std::min(Data.Raw.Coverage[i], firstCoverage[i]);
+        if (AddBtn.Checked()) {
+            for (int i = 1; i <= RawPFCount; ++i)
+                Data.Raw.RawPF[i] *= scale;
+            AddPoleFigures(Data.Raw.RawPF, Data.FirstPF);
+        } else {
+            const EPFPoleFigure& last = contents.back().PoleFigures[index - 1];
+            const Extended m1 = PoleFigureMean(first.Values, firstCoverage),
+                           m2 = PoleFigureMean(last.Values, last.Coverage());
+            SubtractPoleFigures(Data.Raw.RawPF, Data.FirstPF, m1, m2);
+            Data.Difference = true;
         }
-        RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
+        RebuildPlotGrid(Data, Data.Raw.RawPF, Data.Raw.Coverage, rho);
     }
     combined_ = contents.size() < 2 ? 0 : AddBtn.Checked() ? '+' : '-';
     FileList = files;
@@ -197,8 +210,10 @@ std::string TPFMainForm::SavePoleFigure(const std::string& name) {
     const std::string target = PoleFigureTarget(name);
     const int total = static_cast<int>(source_.PoleFigures.size());
     const bool known = PoleFigureIndex >= 1 && PoleFigureIndex <= total;
-    const std::string title =
-        known ? source_.PoleFigures[PoleFigureIndex - 1].Title : "Using " + PlotLabel();
+    // A difference is saved with its title marked, so that it is read back as one.
+    const std::string title = Data.Difference ? PlotLabel() + std::string(DifferenceMark)
+                              : known         ? source_.PoleFigures[PoleFigureIndex - 1].Title
+                                              : "Using " + PlotLabel();
     std::error_code ec;
     if (known && std::filesystem::equivalent(target, FileList.front(), ec)) {
         const std::string error =

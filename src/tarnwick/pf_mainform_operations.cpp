@@ -55,10 +55,8 @@ bool TPFMainForm::SetAngles(Extended phi, Extended chi, bool writeLog) {
     chi = TiltInRange(chi);
     const Extended rho = PlotResolution();
     if (chi == 0) {
-        RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
-        if (phi != 0)
-            Data.Grid.GridZ = RotateAzimuth(Data.Grid.GridX, Data.Grid.GridY, Data.GridBase,
-                                            Data.Grid.GridCount, phi);
+        RebuildPlotGrid(Data, Data.Raw.RawPF, Data.Raw.Coverage, rho);
+        if (phi != 0) TurnPlotGrid(Data, phi);
     } else {
         // Computed aside, so that a log file that cannot be written leaves the display
         // and the angles as they were.
@@ -71,7 +69,7 @@ bool TPFMainForm::SetAngles(Extended phi, Extended chi, bool writeLog) {
                 return false;
             }
         Data.RotPF = std::move(turned);
-        RebuildPlotGrid(Data, Data.RotPF, rho);
+        RebuildPlotGrid(Data, Data.RotPF, TurnAndTiltCoverage(Data.Raw, phi, chi), rho);
     }
     PhiAbs = phi;
     ChiAbs = chi;
@@ -85,8 +83,14 @@ RawArray TPFMainForm::ShownFigure() const {
     return TurnAndTilt(Data.Raw, PhiAbs, ChiAbs);
 }
 
+RawArray TPFMainForm::ShownCoverage() const {
+    if (PhiAbs == 0 && ChiAbs == 0) return Data.Raw.Coverage;
+    return TurnAndTiltCoverage(Data.Raw, PhiAbs, ChiAbs);
+}
+
 void TPFMainForm::TakeShownFigure() {
     Data.Raw.RawPF = ShownFigure();
+    Data.Raw.Coverage = ShownCoverage();
     PhiAbs = ChiAbs = 0;
 }
 
@@ -153,11 +157,13 @@ void TPFMainForm::SmoothBtnClick() {
     if (!core::TryParseNumber(PhiSmooth.Text(), sPhi)) sPhi = 0;
     if (!core::TryParseNumber(PsiSmooth.Text(), sPsi)) sPsi = 0;
     RawArray shown = ShownFigure();
-    if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi); !error.empty()) {
+    RawArray coverage = ShownCoverage();
+    if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi, coverage); !error.empty()) {
         Ui().Error(error);
         return;
     }
     Data.Raw.RawPF = std::move(shown);
+    Data.Raw.Coverage = std::move(coverage);
     SetAngles(0, 0, false);
 }
 

@@ -68,15 +68,20 @@ void AddCells(forms::Picture& picture, const PlotterData& data, const PixelMap& 
     const Plot_Record& rec = data.Plot();
     const PlotGrid& grid = data.Grid;
     const std::vector<GridRing> rings = GridRings(grid);
+    // A figure measured to a tilt below 90 degrees ends at that tilt's circle; beyond
+    // it the disc stays blank.
+    const Extended edge = data.MeasuredChi >= 0 ? EqualAreaRadius(90 - data.MeasuredChi) : 0.5L;
     for (std::size_t k = 0; k < rings.size(); ++k) {
         const GridRing& ring = rings[k];
-        const Extended outer = k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2;
+        const Extended outer = std::min(
+            edge, k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2);
         const Extended inner = k + 1 < rings.size() ? (ring.Radius + rings[k + 1].Radius) / 2 : 0;
         const int n = ring.Last - ring.First + 1;
         const Extended half = n > 1 ? 180.0L / n : 180;
         for (int g = ring.First; g <= ring.Last; ++g) {
             const int shown = g < static_cast<int>(rec.RecIndex.size()) ? rec.RecIndex[g] : 0;
             if (shown < 1 || shown >= static_cast<int>(rec.Colors.size())) continue;
+            if (!PointMeasured(grid, g) || inner >= outer) continue;
             const Extended a = n > 1 ? grid.GridX[g] : 0;
             picture.Add(forms::PictureCell{Sector(map, inner, outer, a - half, a + half),
                                            P(rec.Colors[shown])});
@@ -96,12 +101,14 @@ std::string Number(Extended v, int decimals) {
 }
 
 void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h) {
-    const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic && data.Scale.Min > 0;
+    const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic &&
+                             data.Scale.Min > 0 && !data.Difference;
     forms::PictureColorBar bar;
     const double top = 34, bottom = std::max(top + 20, h - 30.0);
     bar.Frame = {s + 8.0, top, 16, bottom - top};
     for (int c = 0; c < 1024; c += 8)
-        bar.Colors.push_back(P(PoleFigureColor(c + 4)));
+        bar.Colors.push_back(P(data.Difference ? DivergingColor((c + 4) / 1023.0L)
+                                               : PoleFigureColor(c + 4)));
     bar.Ticks = ColorBarTicks(data.ScaleLow, data.ScaleHigh, logarithmic);
     bar.Title = "m.r.d.";
     bar.Ink = Ink;
@@ -152,7 +159,14 @@ std::string ContourText(const std::vector<Extended>& levels) {
     return text.empty() ? text : text + " m.r.d.";
 }
 
-// A ring around every point picked with the mouse.
+// "measured to 80 deg" for a partial figure, "blank: not measured" when its measured
+// part is no longer whole rings (tilted); empty for a complete figure.
+std::string CoverageText(Extended measuredChi) {
+    if (measuredChi >= 90) return {};
+    if (measuredChi < 0) return "blank: not measured";
+    return "measured to " + core::FloatToStr(measuredChi) + " deg";
+}
+
 // A line of small text at the plot area's left edge, its foot `rise` pixels above the
 // area's bottom.
 void AddFootLine(forms::Picture& picture, const forms::PictureRect& area, double rise,
@@ -165,6 +179,7 @@ void AddFootLine(forms::Picture& picture, const forms::PictureRect& area, double
                                    forms::TextAlign::End});
 }
 
+// A ring around every point picked with the mouse.
 void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& map) {
     for (std::size_t k = 1; k < rec.SubSel.size(); ++k) {
         const int g = rec.SubSel[k];
@@ -234,11 +249,16 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
     AddPicks(picture, rec, map);
     picture.Add(forms::PicturePolyline{area.Corners(), Ink, 1, true, false});
     picture.Add(forms::PictureText{{area.Left + 4, area.Top + 2}, labels.Title, Ink, 12});
-    const std::string range =
-        "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) + " m.r.d.";
+    const std::string range = "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) +
+                              (data.Difference ? " m.r.d. difference" : " m.r.d.");
     AddFootLine(picture, area, 2, range);
-    if (const std::string contours = ContourText(data.ContourLevels); !contours.empty())
-        AddFootLine(picture, area, 16, contours);
+    double rise = 16;
+    if (const std::string contours = ContourText(data.ContourLevels); !contours.empty()) {
+        AddFootLine(picture, area, rise, contours);
+        rise += 14;
+    }
+    if (const std::string coverage = CoverageText(data.MeasuredChi); !coverage.empty())
+        AddFootLine(picture, area, rise, coverage);
     AddColorBar(picture, data, s, h);
     return picture;
 }

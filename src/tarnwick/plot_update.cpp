@@ -89,6 +89,17 @@ TColor PoleFigureColor(int c) {
     return {255, u8(1024 - c), 0};
 }
 
+TColor DivergingColor(Extended f) {
+    constexpr TColor Negative{33, 102, 172}, Zero{247, 247, 247}, Positive{178, 24, 43};
+    f = std::clamp<Extended>(f, 0, 1);
+    const TColor& end = f < 0.5L ? Negative : Positive;
+    const Extended t = std::fabs(f - 0.5L) * 2; // 0 at white, 1 at either end
+    auto mix = [&](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::lround(a + t * (b - a)));
+    };
+    return {mix(Zero.r, end.r), mix(Zero.g, end.g), mix(Zero.b, end.b)};
+}
+
 Extended ScaleFraction(Extended v, Extended low, Extended high, bool logarithmic) {
     if (!(high > low)) return 0;
     Extended f = 0;
@@ -131,18 +142,26 @@ void ComputePlot(PlotterData& data) {
     if (mean != 0)
         for (int g = 1; g <= n; ++g)
             norm[g] /= mean;
-    int iMax = 1, iMin = 1;
-    for (int g = 2; g <= n; ++g) {
-        if (norm[g] > norm[iMax]) iMax = g;
-        if (norm[g] < norm[iMin]) iMin = g;
+    // The range of the measured points: an unmeasured rim is not data.
+    int iMax = 0, iMin = 0;
+    for (int g = 1; g <= n; ++g) {
+        if (!PointMeasured(grid, g)) continue;
+        if (iMax == 0 || norm[g] > norm[iMax]) iMax = g;
+        if (iMin == 0 || norm[g] < norm[iMin]) iMin = g;
     }
-    const Extended vMax = norm[iMax], vMin = norm[iMin];
+    const Extended vMax = iMax ? norm[iMax] : 0, vMin = iMin ? norm[iMin] : 0;
     rec.GMaxZ = vMax;
     rec.GMinZ = vMin;
     const ColorScale& scale = data.Scale;
     const bool logarithmic = scale.Fixed && scale.Logarithmic && scale.Min > 0;
     data.ScaleLow = scale.Fixed && scale.Max > scale.Min ? scale.Min : vMin;
     data.ScaleHigh = scale.Fixed && scale.Max > scale.Min ? scale.Max : vMax;
+    if (data.Difference) {
+        // Centred on 0, as far below as above, so that white means no difference.
+        const Extended reach = std::max(std::fabs(vMin), std::fabs(vMax));
+        data.ScaleLow = reach > 0 ? -reach : -1;
+        data.ScaleHigh = reach > 0 ? reach : 1;
+    }
 
     // The data ranges; they are the view unless one was chosen with the mouse.
     const Range rx = XRange(x, n, rec), ry = YRange(y, n, rec);
@@ -175,8 +194,11 @@ void ComputePlot(PlotterData& data) {
         rec.PlotY[1][shown] = y[g];
         rec.YErr[1][shown] = 0;
         rec.PlotZ[shown] = v[g];
-        const Extended f = ScaleFraction(norm[g], data.ScaleLow, data.ScaleHigh, logarithmic);
-        rec.Colors[shown] = PoleFigureColor(static_cast<int>(std::lround(f * 1023)));
+        const Extended f = ScaleFraction(norm[g], data.ScaleLow, data.ScaleHigh,
+                                         logarithmic && !data.Difference);
+        rec.Colors[shown] = data.Difference
+                                ? DivergingColor(f)
+                                : PoleFigureColor(static_cast<int>(std::lround(f * 1023)));
     }
     rec.NPTS[1] = shown;
     ComputeTicks(rec);

@@ -11,6 +11,12 @@ namespace kelvara::tarnwick {
 // 1023 red; c outside the range is clamped.
 TColor PoleFigureColor(int c);
 
+// Colour of a signed difference at position f (0..1) of a range centred on 0: blue
+// (f = 0, most negative) through white (f = 1/2, no difference) to red (f = 1); the
+// two arms are straight lines in RGB of equal length, so equal |differences| of either
+// sign are equally strong.
+TColor DivergingColor(Extended f);
+
 // Position (0..1) of m.r.d. value v on the scale from low to high, linear or
 // logarithmic; values outside the range are clamped.
 Extended ScaleFraction(Extended v, Extended low, Extended high, bool logarithmic);

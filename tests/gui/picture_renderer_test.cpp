@@ -123,5 +123,30 @@ TEST(PictureRenderer, FixedScaleGivesEqualColoursForEqualValues) {
     EXPECT_EQ(colours[0], qRgb(0, 114, 255));
 }
 
+// popla.epf is measured to chi = 80 degrees: in the rendered picture the band between
+// that circle and the rim is the plot area's white, the disc inside it coloured.
+TEST(PictureRenderer, PartialFigureLeavesItsUnmeasuredRimBlank) {
+    Plotter p;
+    p.Open(QDir(QString(KELVARA_SCREENSHOT_DIR) + "/../../tests/fixtures/external/mtex/popla.epf")
+               .absolutePath()
+               .toStdString());
+    ASSERT_EQ(p.form.Data.RecordCount, 1) << p.out.str();
+    const QImage image =
+        PictureImage(p.form.CurrentPicture()).convertToFormat(QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int phi = 0; phi < 360; phi += 5) {
+        SCOPED_TRACE(phi);
+        // The axis labels RD (azimuth 0) and TD (90) are written just inside the rim,
+        // the title over its top left and the value range over its bottom left.
+        if (phi <= 10 || (phi >= 80 && phi <= 100) || (phi >= 120 && phi <= 280)) continue;
+        // At the window's first size the disc's radius is about 125 pixels: chi 83 to
+        // 86 lies 3 to 7 pixels outside the 80-degree circle and 4 or more inside the
+        // rim line, chi 77 some 3 pixels inside the circle.
+        for (double chi : {83.0, 84.5, 86.0})
+            EXPECT_EQ(p.PixelAt(image, chi, phi), white) << chi;
+        EXPECT_NE(p.PixelAt(image, 77, phi), white);
+    }
+}
+
 } // namespace
 } // namespace kelvara::gui

@@ -132,10 +132,13 @@ TEST(TarnwickWindow, EnlargedFigureHasNoGapsAndAFixedScale) {
         s - rec.MarginBottom - (0 - double(rec.GMinY)) / double(rec.GMaxY - rec.GMinY) * span;
     const double radius = 0.5 / double(rec.GMaxX - rec.GMinX) * span;
     ASSERT_GT(radius, 300);
+    // popla.epf is measured to chi = 80 degrees, whose circle has sqrt(2) sin(40 deg)
+    // of the rim's radius; beyond it the disc is blank by design.
+    const double measured = radius * std::sqrt(2.0) * std::sin(40 * M_PI / 180);
     int gaps = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (std::hypot(x - cx, y - cy) < radius - 3 && y > cy - radius + 40 &&
+            if (std::hypot(x - cx, y - cy) < measured - 3 && y > cy - radius + 40 &&
                 (image.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
                 ++gaps;
     EXPECT_EQ(gaps, 0);

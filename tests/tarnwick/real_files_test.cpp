@@ -42,9 +42,13 @@ TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
             EXPECT_TRUE(blue);
             EXPECT_TRUE(red);
             EXPECT_GT(colours.size(), 50u);
-            // The picture holds one cell per displayed point, and the colour bar.
+            // The picture holds one cell per displayed point where the figure was
+            // measured, and the colour bar.
+            int measured = 0;
+            for (int g = 1; g <= form.Data.Grid.GridCount; ++g)
+                measured += PointMeasured(form.Data.Grid, g) ? 1 : 0;
             EXPECT_EQ(static_cast<int>(picture.All<forms::PictureCell>().size()),
-                      form.Data.Plot().NPTS[1] + 1); // the white plot area first
+                      measured + 1); // the white plot area first
             EXPECT_EQ(picture.All<forms::PictureColorBar>().size(), 1u);
         }
     }
