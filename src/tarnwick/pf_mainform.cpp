@@ -26,6 +26,7 @@ std::vector<std::string> Range(int from, int to) {
 TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& args)
     : Form(ui), TopBar(*this, "TopBar"), OpenButton(TopBar, "OpenButton"),
       SaveButton(TopBar, "SaveButton"), ReloadButton(TopBar, "ReloadButton"),
+      UndoButton(TopBar, "UndoButton"), RedoButton(TopBar, "RedoButton"),
       PaintBox2(*this, "PaintBox2"), PopupMenu1(*this, "PopupMenu1"),
       Copytoclipboard1(PopupMenu1, "Copytoclipboard1", "Copy to clipboard"),
       FullView1(PopupMenu1, "FullView1", "Full view"),
@@ -78,6 +79,12 @@ void TPFMainForm::CreateControls() {
     SaveButton.SetHint("Save data in various formats");
     ReloadButton.SetCaption("Reload");
     ReloadButton.SetHint("Reload last opened data files");
+    UndoButton.SetCaption("Undo");
+    UndoButton.SetHint("Undo the last operation on the pole figure (Ctrl+Z)");
+    RedoButton.SetCaption("Redo");
+    RedoButton.SetHint("Redo the operation undone last (Ctrl+Y)");
+    UndoButton.SetEnabled(false);
+    RedoButton.SetEnabled(false);
     PaintBox2.SetPopupMenu(&PopupMenu1);
     FullView1.SetHint("Show the whole pole figure again after a Ctrl-drag zoom");
 
@@ -149,6 +156,8 @@ void TPFMainForm::ConnectEvents() {
     OpenButton.OnClick = [this] { OpenButtonClick(); };
     SaveButton.OnClick = [this] { SaveButtonClick(); };
     ReloadButton.OnClick = [this] { ReloadButtonClick(); };
+    UndoButton.OnClick = [this] { UndoButtonClick(); };
+    RedoButton.OnClick = [this] { RedoButtonClick(); };
     PoleFigureBox.OnChange = [this] { PoleFigureBoxChange(); };
     FileBox.OnChange = [this] { FileBoxChange(); };
     PlotResBox.OnChange = [this] { PlotResBoxChange(); };
@@ -272,9 +281,11 @@ void TPFMainForm::SavePicture1Click() {
     PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() +
                              (PictureDialog.FilterIndex == 2 ? ".svg" : ".png");
     if (!PictureDialog.Execute()) return;
-    std::string name = PictureDialog.FileName;
+    const std::string chosen = PictureDialog.FileName;
+    std::string name = chosen;
     if (std::filesystem::path(name).extension().empty())
         name += PictureDialog.FilterIndex == 2 ? ".svg" : ".png";
+    if (!MayReplace(chosen, name)) return;
     if (const std::string error = Ui().WritePicture(CurrentPicture(), name); !error.empty())
         Ui().Error(error);
 }

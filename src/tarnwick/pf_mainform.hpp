@@ -3,6 +3,8 @@
 // reload buttons; a side panel the plot settings and the pole figure operations.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ public:
 
     // Controls.
     forms::Panel TopBar;
-    forms::Button OpenButton, SaveButton, ReloadButton;
+    forms::Button OpenButton, SaveButton, ReloadButton, UndoButton, RedoButton;
     forms::PaintBox PaintBox2;
     forms::PopupMenu PopupMenu1;
     forms::MenuItem Copytoclipboard1, FullView1, SavePicture1;
@@ -113,6 +115,14 @@ public:
     void OrthoBtnClick();
     void CylSymBtnClick();
     void SmoothBtnClick();
+    // Undo and redo of the operations on the figure (Ctrl+Z and Ctrl+Y in the window).
+    void UndoButtonClick();
+    void RedoButtonClick();
+    // Whether the window may close: asks when the figure holds unsaved changes.
+    bool FormCloseQuery();
+    // The figure differs from the one read or saved last (undoing back to it counts
+    // as no change).
+    bool Modified() const { return undo_.size() != savedDepth_; }
 
     // The picture of the drawing area as it stands (toolkit-free; the Qt layer
     // renders it onto the window, into PNG and SVG files and onto the clipboard).
@@ -157,12 +167,46 @@ private:
     void ResetAngles();
     // Taking the figure as shown as the data, with both angles 0.
     void TakeShownFigure();
-    void Symmetrise(void (*operation)(PlotGrid&));
+    void Symmetrise(std::initializer_list<void (*)(PlotGrid&)> operations);
     bool Loaded() const { return Data.RecordCount >= 1; }
 
     // Writes the figure on display to `name`: into the source file (every figure
     // kept, the shown one replaced) when `name` is that file, else alone.
     std::string SavePoleFigure(const std::string& name);
+    // Before a save into the file on display: true when the file is as it was read,
+    // or the user agrees to replace what another program changed in it.
+    bool SourceUnchangedOrAgreed(const std::string& target);
+    // Asks before `target`, completed from the name `chosen` (an extension added), is
+    // replaced; the chooser itself asked only about `chosen`. True: go on.
+    bool MayReplace(const std::string& chosen, const std::string& target);
+
+    // The figure as an operation finds it: the data, which of it was measured, and
+    // the angles it is shown turned and tilted by.
+    struct FigureState {
+        RawArray RawPF, Coverage;
+        Extended PhiAbs = 0, ChiAbs = 0;
+    };
+    FigureState CurrentState() const;
+    void RestoreState(const FigureState& state);
+    // Runs an operation on the figure (true when it changed it): the figure as it
+    // stood goes on the undo stack, and the redo stack is cleared.
+    void Operate(const std::function<bool()>& operation);
+    // After an operation, undo or redo: the buttons follow the stacks.
+    void FigureChanged();
+    // A new figure on display (or a save): no history, nothing unsaved.
+    void ForgetHistory();
+    void ShowHistory();
+    // True when nothing unsaved would be lost, or the user agrees to lose it.
+    bool MayDiscardChanges();
+    std::vector<FigureState> undo_, redo_;
+    // Depth of the undo stack at which the figure was read or saved; NeverSaved for a
+    // sum or difference that exists only in memory, or once the history left it.
+    static constexpr std::size_t NeverSaved = static_cast<std::size_t>(-1);
+    std::size_t savedDepth_ = 0;
+    void MarkSaved() { savedDepth_ = undo_.size(); }
+    // The text of the first file as read, to tell at a save into it whether another
+    // program changed it since.
+    std::string sourceText_;
 
     EPFContents source_; // the first file on display as read, all its figures
     char combined_ = 0;  // '+' or '-': the figure is the sum or difference of two files

@@ -7,6 +7,7 @@
 #include "core/number_format.hpp"
 
 #include "tarnwick/epf_file.hpp"
+#include "tarnwick/file_access.hpp"
 #include "tarnwick/misorientation_file.hpp"
 #include "tarnwick/pf_combination.hpp"
 #include "tarnwick/pf_mainform.hpp"
@@ -140,16 +141,33 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
     Data.Plot().AutoX = Data.Plot().AutoY = true;
     ResetAngles();
     RedrawPlot();
+    ForgetHistory();
+    // A sum or difference exists only here until it is saved.
+    if (contents.size() >= 2) savedDepth_ = NeverSaved;
+    sourceText_.clear();
+    ReadWholeFile(files.front(), sourceText_, std::string::npos);
     return true;
 }
 
 void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
     std::error_code ec;
     CommandLineFiles.clear();
+    // A file named on the command line that is not opened is reported by name and
+    // reason (a file that does not read is reported by LoadPoleFigures).
     for (const std::string& arg : args) {
-        if (!std::filesystem::is_regular_file(arg, ec)) continue;
+        if (!std::filesystem::is_regular_file(arg, ec)) {
+            Ui().Error("Cannot open " + arg + ": " +
+                       (std::filesystem::exists(arg, ec) ? "it is not a file."
+                                                         : "there is no such file."));
+            continue;
+        }
         OpenDialog1.InitialDir = std::filesystem::path(arg).parent_path().string();
-        if (CommandLineExtension(arg)) CommandLineFiles.push_back(arg);
+        if (CommandLineExtension(arg))
+            CommandLineFiles.push_back(arg);
+        else
+            Ui().Error("Cannot open " + arg +
+                       ": a pole figure file named on the command line ends in .epf, .EPF or "
+                       ".cpf.");
     }
     // The files form a list to choose from; the first that reads is shown.
     std::vector<std::string> names;
@@ -168,7 +186,7 @@ void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
 void TPFMainForm::FileBoxChange() {
     const int k = FileBox.ItemIndex();
     if (k < 0 || k >= static_cast<int>(CommandLineFiles.size())) return;
-    if (!LoadPoleFigures({CommandLineFiles[k]}, 1)) {
+    if (!MayDiscardChanges() || !LoadPoleFigures({CommandLineFiles[k]}, 1)) {
         const auto shown = std::find(CommandLineFiles.begin(), CommandLineFiles.end(),
                                      FileList.empty() ? std::string() : FileList.front());
         FileBox.SetItemIndex(shown == CommandLineFiles.end()
@@ -178,7 +196,7 @@ void TPFMainForm::FileBoxChange() {
 }
 
 void TPFMainForm::OpenButtonClick() {
-    if (!OpenDialog1.Execute()) return;
+    if (!MayDiscardChanges() || !OpenDialog1.Execute()) return;
     const std::vector<std::string> files = OpenDialog1.Files;
     if (!files.empty())
         OpenDialog1.InitialDir = std::filesystem::path(files.front()).parent_path().string();
@@ -186,14 +204,15 @@ void TPFMainForm::OpenButtonClick() {
 }
 
 void TPFMainForm::ReloadButtonClick() {
-    if (FileList.empty()) return;
+    if (FileList.empty() || !MayDiscardChanges()) return;
     LoadPoleFigures({FileList.front()}, PoleFigureIndex);
 }
 
 void TPFMainForm::PoleFigureBoxChange() {
     const int k = PoleFigureBox.ItemIndex() + 1;
     if (FileList.empty() || k < 1) return;
-    if (!LoadPoleFigures({FileList.front()}, k)) PoleFigureBox.SetItemIndex(PoleFigureIndex - 1);
+    if (!MayDiscardChanges() || !LoadPoleFigures({FileList.front()}, k))
+        PoleFigureBox.SetItemIndex(PoleFigureIndex - 1);
 }
 
 std::string TPFMainForm::ProposedSaveName() const {
@@ -204,6 +223,28 @@ std::string TPFMainForm::ProposedSaveName() const {
     std::string ext = source.extension().string();
     if (ext.empty()) ext = ".epf";
     return source.stem().string() + "_" + (hkl.empty() ? std::string("saved") : hkl) + ext;
+}
+
+bool TPFMainForm::MayReplace(const std::string& chosen, const std::string& target) {
+    // The chooser asked about the name as chosen; a name we complete is asked here.
+    std::error_code ec;
+    if (target == chosen || !std::filesystem::exists(target, ec)) return true;
+    return Ui().AskYesNo(BaseName(target) + " already exists. Do you want to replace it?",
+                         forms::Answer::No) == forms::Answer::Yes;
+}
+
+bool TPFMainForm::SourceUnchangedOrAgreed(const std::string& target) {
+    std::error_code ec;
+    if (FileList.empty() || !std::filesystem::equivalent(target, FileList.front(), ec)) return true;
+    // A save into the file on display writes its other figures as they were read: if
+    // another program changed the file since, its changes would be lost without a word.
+    std::string now;
+    ReadWholeFile(target, now, std::string::npos);
+    if (now == sourceText_) return true;
+    return Ui().AskYesNo(BaseName(target) +
+                             " was changed on disk since it was read. Replace it with the pole "
+                             "figures as they were read and the one shown?",
+                         forms::Answer::No) == forms::Answer::Yes;
 }
 
 std::string TPFMainForm::SavePoleFigure(const std::string& name) {
@@ -218,8 +259,11 @@ std::string TPFMainForm::SavePoleFigure(const std::string& name) {
     if (known && std::filesystem::equivalent(target, FileList.front(), ec)) {
         const std::string error =
             WritePoleFigureInto(target, source_, PoleFigureIndex, title, ShownFigure());
-        if (error.empty())
+        if (error.empty()) {
             if (EPFContents back = ReadEPFContents(target); back.Ok()) source_ = std::move(back);
+            sourceText_.clear();
+            ReadWholeFile(target, sourceText_, std::string::npos);
+        }
         return error;
     }
     const std::string header =
@@ -235,12 +279,20 @@ void TPFMainForm::SaveButtonClick() {
     SaveDialog1.FileName = ProposedSaveName();
     if (!SaveDialog1.Execute()) return;
     const std::string name = SaveDialog1.FileName;
+    const bool figure = SaveDialog1.FilterIndex != 2;
+    if (figure && (!MayReplace(name, PoleFigureTarget(name)) ||
+                   !SourceUnchangedOrAgreed(PoleFigureTarget(name))))
+        return;
     std::string error;
-    if (SaveDialog1.FilterIndex == 2)
+    if (!figure)
         error = WriteMisorientationFile(name, Data.Grid, MisAngEdit.Text());
     else
         error = SavePoleFigure(name);
-    if (!error.empty()) Ui().Error(error);
+    if (!error.empty()) {
+        Ui().Error(error);
+        return;
+    }
+    if (figure) MarkSaved();
 }
 
 } // namespace kelvara::tarnwick

@@ -97,7 +97,7 @@ void TPFMainForm::TakeShownFigure() {
 void TPFMainForm::RotatePFPhiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     if (!ReadAngle(RotatePFPhiInc, PhiInc)) PhiInc = 0;
-    SetAngles(PhiAbs + PhiInc, ChiAbs, false);
+    Operate([&] { return SetAngles(PhiAbs + PhiInc, ChiAbs, false); });
 }
 
 void TPFMainForm::RotatePFPhiKeyPress(char& key) {
@@ -107,7 +107,7 @@ void TPFMainForm::RotatePFPhiKeyPress(char& key) {
         ShowAngleFields();
         return;
     }
-    SetAngles(v, ChiAbs, false);
+    Operate([&] { return SetAngles(v, ChiAbs, false); });
 }
 
 void TPFMainForm::RotatePFChiKeyPress(char& key) {
@@ -117,38 +117,40 @@ void TPFMainForm::RotatePFChiKeyPress(char& key) {
         ShowAngleFields();
         return;
     }
-    SetAngles(PhiAbs, v, false);
+    Operate([&] { return SetAngles(PhiAbs, v, false); });
 }
 
 void TPFMainForm::RotatePFChiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     if (!ReadAngle(RotatePFChiInc, ChiInc)) ChiInc = 0;
     if (ChiInc == 0) return;
-    SetAngles(PhiAbs, ChiAbs + ChiInc, true);
+    Operate([&] { return SetAngles(PhiAbs, ChiAbs + ChiInc, true); });
 }
 
-void TPFMainForm::Symmetrise(void (*operation)(PlotGrid&)) {
-    if (!Loaded()) return;
-    TakeShownFigure();
-    SymmetrizeRaw(Data.Raw, operation);
-    SetAngles(0, 0, false);
+void TPFMainForm::Symmetrise(std::initializer_list<void (*)(PlotGrid&)> operations) {
+    Operate([&] {
+        TakeShownFigure();
+        for (auto operation : operations)
+            SymmetrizeRaw(Data.Raw, operation);
+        return SetAngles(0, 0, false);
+    });
 }
 
 void TPFMainForm::XDiadBtnClick() {
-    Symmetrise(MirrorX);
+    Symmetrise({MirrorX});
 }
 
 void TPFMainForm::YDiadBtnClick() {
-    Symmetrise(MirrorY);
+    Symmetrise({MirrorY});
 }
 
+// Both mirrors are one operation, undone as one.
 void TPFMainForm::OrthoBtnClick() {
-    XDiadBtnClick();
-    YDiadBtnClick();
+    Symmetrise({MirrorX, MirrorY});
 }
 
 void TPFMainForm::CylSymBtnClick() {
-    Symmetrise(SymmetrizeCylindrical);
+    Symmetrise({SymmetrizeCylindrical});
 }
 
 void TPFMainForm::SmoothBtnClick() {
@@ -156,15 +158,18 @@ void TPFMainForm::SmoothBtnClick() {
     Extended sPhi = 0, sPsi = 0;
     if (!core::TryParseNumber(PhiSmooth.Text(), sPhi)) sPhi = 0;
     if (!core::TryParseNumber(PsiSmooth.Text(), sPsi)) sPsi = 0;
-    RawArray shown = ShownFigure();
-    RawArray coverage = ShownCoverage();
-    if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi, coverage); !error.empty()) {
-        Ui().Error(error);
-        return;
-    }
-    Data.Raw.RawPF = std::move(shown);
-    Data.Raw.Coverage = std::move(coverage);
-    SetAngles(0, 0, false);
+    Operate([&] {
+        RawArray shown = ShownFigure();
+        RawArray coverage = ShownCoverage();
+        if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi, coverage);
+            !error.empty()) {
+            Ui().Error(error);
+            return false;
+        }
+        Data.Raw.RawPF = std::move(shown);
+        Data.Raw.Coverage = std::move(coverage);
+        return SetAngles(0, 0, false);
+    });
 }
 
 } // namespace kelvara::tarnwick

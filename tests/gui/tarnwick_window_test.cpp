@@ -224,5 +224,27 @@ TEST(TarnwickWindow, PointerValueInTheStatusBarAndContourLines) {
     SaveScreenshot(window, "contours");
 }
 
+// Ctrl+Z and Ctrl+Y in the window undo and redo the last operation on the figure.
+TEST(TarnwickWindow, CtrlZAndCtrlYUndoAndRedo) {
+    TarnwickWindow window({Fixture("external/mtex/popla.epf")});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    tarnwick::TPFMainForm& form = window.Form();
+    ASSERT_EQ(form.Data.RecordCount, 1);
+    const tarnwick::RawArray read = form.Data.Raw.RawPF;
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("SmoothBtn"), Qt::LeftButton);
+    const tarnwick::RawArray smoothed = form.Data.Raw.RawPF;
+    ASSERT_NE(smoothed, read);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Data.Raw.RawPF, read);
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form.Data.Raw.RawPF, smoothed);
+    EXPECT_TRUE(window.Binding().WidgetAs<QPushButton>("UndoButton")->isEnabled());
+    EXPECT_FALSE(window.Binding().WidgetAs<QPushButton>("RedoButton")->isEnabled());
+    // Back to the figure as read, so that closing asks nothing.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(form.Modified());
+}
+
 } // namespace
 } // namespace kelvara::gui

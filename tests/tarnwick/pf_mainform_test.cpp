@@ -162,8 +162,9 @@ TEST_F(PlotterWindow, OpeningOneOrTwoFiles) {
         ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] + 100) << i;
     EXPECT_EQ(w->PlotLabel(), "sloped.epf + flat.epf");
     // Subtract: each in its own m.r.d. (flat: 100 per m.r.d.), the difference in m.r.d.
-    // times 100, signed: nothing is lifted.
+    // times 100, signed: nothing is lifted. The unsaved sum is given up.
     w->SubtractBtn.UserClick();
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w.Open({sloped, flat});
     const Extended m = PoleFigureMean(expected.Raw.RawPF);
     for (int i = 1; i <= RawPFCount; ++i)
@@ -431,6 +432,7 @@ TEST_F(PlotterWindow, AngleFieldsAgreeWithThePicture) {
                 w->PlotResBox.UserSelect(2);
                 break;
             case Step::Reload:
+                w.ui.QueueAnswer(forms::Answer::Yes); // the turned figure is given up
                 w->ReloadButton.UserClick();
                 break;
             }
@@ -496,6 +498,7 @@ TEST_F(PlotterWindow, SmoothingChangesTheDataUntilReload) {
     w->SmoothBtn.UserClick();
     EXPECT_NE(w.out.str().find("filter width"), std::string::npos);
     EXPECT_EQ(w->Data.Raw.RawPF, smoothed);
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w->ReloadButton.UserClick();
     EXPECT_EQ(w->Data.Raw.RawPF, raw);
 }
@@ -600,6 +603,12 @@ TEST_F(PlotterWindow, SeveralPoleFiguresInOneFile) {
     EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
     EXPECT_EQ(w->PlotLabel(), "popla.epf (3 of 4)");
     w->SmoothBtn.UserClick();
+    // Reload asks before the smoothed figure is lost: No keeps it.
+    const RawArray smoothed = w->Data.Raw.RawPF;
+    w.ui.QueueAnswer(forms::Answer::No);
+    w->ReloadButton.UserClick();
+    EXPECT_EQ(w->Data.Raw.RawPF, smoothed);
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w->ReloadButton.UserClick();
     EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
     // A file with one pole figure hides the list.
