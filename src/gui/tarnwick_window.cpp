@@ -184,6 +184,12 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     side->addLayout(scale);
     side->addWidget(W("ContourLabel"));
     side->addWidget(W("ContourEdit"));
+    auto* look = new QGridLayout;
+    look->addWidget(W("ColourMapLabel"), 0, 0);
+    look->addWidget(W("ColourMapBox"), 0, 1);
+    look->addWidget(W("PictureSizeLabel"), 1, 0);
+    look->addWidget(W("PictureSizeEdit"), 1, 1);
+    side->addLayout(look);
     side->addStretch(1);
     W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 44);
 

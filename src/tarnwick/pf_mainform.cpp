@@ -1,5 +1,6 @@
 #include "tarnwick/pf_mainform.hpp"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/number_parse.hpp"
@@ -58,7 +59,11 @@ TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& 
       ScaleLabel(SidePanel, "ScaleLabel", "Colour scale (m.r.d.)"), ScaleBox(SidePanel, "ScaleBox"),
       ScaleRangeEdit(SidePanel, "ScaleRangeEdit"),
       ContourLabel(SidePanel, "ContourLabel", "Contour lines (m.r.d.)"),
-      ContourEdit(SidePanel, "ContourEdit"), StatusBar1(*this, "StatusBar1"),
+      ContourEdit(SidePanel, "ContourEdit"),
+      ColourMapLabel(SidePanel, "ColourMapLabel", "Colour map"),
+      ColourMapBox(SidePanel, "ColourMapBox"),
+      PictureSizeLabel(SidePanel, "PictureSizeLabel", "Picture size (px)"),
+      PictureSizeEdit(SidePanel, "PictureSizeEdit"), StatusBar1(*this, "StatusBar1"),
       OpenDialog1(*this, forms::FileDialog::Kind::Open),
       SaveDialog1(*this, forms::FileDialog::Kind::Save),
       PictureDialog(*this, forms::FileDialog::Kind::Save) {
@@ -143,9 +148,16 @@ void TPFMainForm::CreateControls() {
     ScaleRangeEdit.SetHint("Smallest and largest m.r.d. of a fixed range; Enter applies it");
     ContourEdit.SetHint("Levels of contour lines in m.r.d., e.g. \"1 2 4\"; Enter draws them, "
                         "an empty field removes them");
+    ColourMapBox.SetItems({"Rainbow", "Viridis", "Greyscale"});
+    ColourMapBox.SetItemIndex(0);
+    ColourMapBox.SetHint("Colours of the m.r.d. scale: viridis and greyscale rise evenly in "
+                         "lightness and print in grey; a difference is always drawn blue-white-red");
+    PictureSizeEdit.SetText(std::to_string(DefaultPictureSize));
+    PictureSizeEdit.SetHint("Side of the figure's square in a saved picture, pixels (the colour "
+                            "bar is added beside it)");
     StatusBar1.SetPanelWidths({220, 100});
     PictureDialog.Title = "Save picture";
-    PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg");
+    PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg|PDF document|*.pdf");
     PictureDialog.FilterIndex = 1;
     PictureDialog.OverwritePrompt = true;
 }
@@ -171,6 +183,7 @@ void TPFMainForm::ConnectEvents() {
     ScaleBox.OnChange = [this] { ScaleBoxChange(); };
     ScaleRangeEdit.OnKeyPress = [this](char& key) { ScaleRangeEditKeyPress(key); };
     ContourEdit.OnKeyPress = [this](char& key) { ContourEditKeyPress(key); };
+    ColourMapBox.OnChange = [this] { ColourMapBoxChange(); };
     RotatePFPhiInc.OnKeyPress = [this](char& key) { RotatePFPhiIncKeyPress(key); };
     RotatePFPhi.OnKeyPress = [this](char& key) { RotatePFPhiKeyPress(key); };
     RotatePFChiInc.OnKeyPress = [this](char& key) { RotatePFChiIncKeyPress(key); };
@@ -259,13 +272,30 @@ std::string TPFMainForm::Reflection() const {
     return HeaderReflection(source_.PoleFigures[PoleFigureIndex - 1].Header);
 }
 
-forms::Picture TPFMainForm::CurrentPicture() const {
-    const std::string hkl = Reflection();
+namespace {
+
+PoleFigureLabels Labels(const std::string& hkl, const std::string& plotLabel) {
     PoleFigureLabels labels;
-    labels.Title = (hkl.empty() ? std::string() : "(" + hkl + ")  ") + PlotLabel();
+    labels.Title = (hkl.empty() ? std::string() : "(" + hkl + ")  ") + plotLabel;
     labels.Horizontal = "RD";
     labels.Vertical = "TD";
-    return PoleFigurePicture(Data, PaintWidth(), PaintHeight(), labels);
+    return labels;
+}
+
+} // namespace
+
+forms::Picture TPFMainForm::CurrentPicture() const {
+    return PoleFigurePicture(Data, PaintWidth(), PaintHeight(), Labels(Reflection(), PlotLabel()));
+}
+
+forms::Picture TPFMainForm::FigurePicture(int size) const {
+    return PoleFigurePicture(Data, size + ColorBarSpace, size, Labels(Reflection(), PlotLabel()));
+}
+
+void TPFMainForm::ColourMapBoxChange() {
+    const int k = ColourMapBox.ItemIndex();
+    Data.Map = k == 1 ? ColourMap::Viridis : k == 2 ? ColourMap::Greyscale : ColourMap::Rainbow;
+    if (Loaded()) RedrawPlot();
 }
 
 void TPFMainForm::Copytoclipboard1Click() {
@@ -278,15 +308,25 @@ void TPFMainForm::SavePicture1Click() {
         Ui().Inform("There is no pole figure to save.");
         return;
     }
-    PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() +
-                             (PictureDialog.FilterIndex == 2 ? ".svg" : ".png");
+    Extended size = 0;
+    if (!core::TryParseNumber(PictureSizeEdit.Text(), size) || size < 100 || size > 10000) {
+        Ui().Error("The picture size \"" + PictureSizeEdit.Text() +
+                   "\" is not a number of pixels from 100 to 10000.");
+        return;
+    }
+    auto extension = [this] {
+        return PictureDialog.FilterIndex == 2   ? ".svg"
+               : PictureDialog.FilterIndex == 3 ? ".pdf"
+                                                : ".png";
+    };
+    PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() + extension();
     if (!PictureDialog.Execute()) return;
     const std::string chosen = PictureDialog.FileName;
     std::string name = chosen;
-    if (std::filesystem::path(name).extension().empty())
-        name += PictureDialog.FilterIndex == 2 ? ".svg" : ".png";
+    if (std::filesystem::path(name).extension().empty()) name += extension();
     if (!MayReplace(chosen, name)) return;
-    if (const std::string error = Ui().WritePicture(CurrentPicture(), name); !error.empty())
+    const forms::Picture picture = FigurePicture(static_cast<int>(std::lround(size)));
+    if (const std::string error = Ui().WritePicture(picture, name); !error.empty())
         Ui().Error(error);
 }
 

@@ -60,6 +60,10 @@ public:
     forms::TextField ScaleRangeEdit; // "min max" of a fixed range, m.r.d.
     forms::Label ContourLabel;
     forms::TextField ContourEdit; // contour levels, m.r.d. ("1 2 4"); empty: none
+    forms::Label ColourMapLabel;
+    forms::DropDownList ColourMapBox; // rainbow, viridis-like, greys
+    forms::Label PictureSizeLabel;
+    forms::TextField PictureSizeEdit; // side of the exported figure's disc square, pixels
     forms::StatusBar StatusBar1;  // value and (phi, chi) under the pointer; picks
     forms::FileDialog OpenDialog1, SaveDialog1, PictureDialog;
 
@@ -105,6 +109,7 @@ public:
     void ScaleBoxChange();
     void ScaleRangeEditKeyPress(char& key);
     void ContourEditKeyPress(char& key);
+    void ColourMapBoxChange();
     void FullView1Click();
     void RotatePFPhiIncKeyPress(char& key);
     void RotatePFPhiKeyPress(char& key);
@@ -127,6 +132,10 @@ public:
     // The picture of the drawing area as it stands (toolkit-free; the Qt layer
     // renders it onto the window, into PNG and SVG files and onto the clipboard).
     forms::Picture CurrentPicture() const;
+    // The figure alone for export: its square of `size` pixels and the colour bar
+    // beside it, nothing of the window around.
+    forms::Picture FigurePicture(int size) const;
+    static constexpr int DefaultPictureSize = 800;
     // The 5-degree figure as shown: the data turned by PhiAbs, then tilted by ChiAbs.
     RawArray ShownFigure() const;
     // Which points of ShownFigure were measured (RawPoleFigure::Coverage turned alike).

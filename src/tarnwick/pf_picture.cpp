@@ -108,7 +108,7 @@ void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h)
     bar.Frame = {s + 8.0, top, 16, bottom - top};
     for (int c = 0; c < 1024; c += 8)
         bar.Colors.push_back(P(data.Difference ? DivergingColor((c + 4) / 1023.0L)
-                                               : PoleFigureColor(c + 4)));
+                                               : MapColor(data.Map, (c + 4) / 1023.0L)));
     bar.Ticks = ColorBarTicks(data.ScaleLow, data.ScaleHigh, logarithmic);
     bar.Title = "m.r.d.";
     bar.Ink = Ink;
@@ -126,22 +126,23 @@ void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h)
     }
 }
 
-// The rim, ticks of the sample axes outside it and their labels.
+// The rim, ticks of the sample axes outside it and their labels beyond the ticks:
+// RD right of the rim (azimuth 0), TD above it (azimuth 90).
 void AddAxes(forms::Picture& picture, const PixelMap& map, const PoleFigureLabels& labels) {
     picture.Add(forms::PicturePolyline{Circle(map, 0.5L), Ink, 1.2, true});
     for (int a = 0; a < 360; a += 90)
         picture.Add(forms::PicturePolyline{{map.Polar(0.5L, a), map.Polar(0.53L, a)}, Ink, 1.2});
-    const PicturePoint right = map(0.5L, 0), up = map(0, 0.5L);
+    const PicturePoint right = map(0.535L, 0), up = map(0, 0.535L);
     using forms::TextAlign;
-    picture.Add(forms::PictureText{{right.X - 3, right.Y - 3},
+    picture.Add(forms::PictureText{{right.X + 2, right.Y},
                                    labels.Horizontal,
                                    Ink,
                                    12,
-                                   TextAlign::End,
-                                   TextAlign::End,
+                                   TextAlign::Start,
+                                   TextAlign::Centre,
                                    true});
     picture.Add(forms::PictureText{
-        {up.X + 4, up.Y + 2}, labels.Vertical, Ink, 12, TextAlign::Start, TextAlign::Start, true});
+        {up.X, up.Y - 1}, labels.Vertical, Ink, 12, TextAlign::Centre, TextAlign::End, true});
 }
 
 // The contour lines at the chosen levels, over the cells and under the axes.
@@ -157,6 +158,19 @@ std::string ContourText(const std::vector<Extended>& levels) {
     for (Extended v : levels)
         text += (text.empty() ? "contours " : ", ") + core::FloatToStr(v);
     return text.empty() ? text : text + " m.r.d.";
+}
+
+// The measured 5-degree data's largest and smallest value (and a difference's mean)
+// in m.r.d.: the values the colour bar spans and a saved file's title states.
+std::string RangeText(const PlotterData& data) {
+    if (data.Mean == 0) return {};
+    const PoleFigureStatistics& s = data.Statistics;
+    if (data.Difference)
+        return "difference max " + Number(s.Max / data.Mean, 2) + "  min " +
+               Number(s.Min / data.Mean, 2) + "  mean " + Number(s.Mean / data.Mean, 2) +
+               " m.r.d.";
+    return "max " + Number(s.Max / data.Mean, 2) + "  min " + Number(s.Min / data.Mean, 2) +
+           " m.r.d.";
 }
 
 // "measured to 80 deg" for a partial figure, "blank: not measured" when its measured
@@ -193,6 +207,18 @@ void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& m
     }
 }
 
+// The bar's two ends labelled with their values (2 decimals), the round ticks that
+// would crowd them (closer than EndClearance of the height) left out.
+constexpr double EndClearance = 0.06;
+std::vector<forms::PictureColorBar::Tick>
+WithEnds(std::vector<forms::PictureColorBar::Tick> ticks, Extended low, Extended high) {
+    std::vector<forms::PictureColorBar::Tick> out{{0, Number(low, 2)}};
+    for (const auto& t : ticks)
+        if (t.Fraction > EndClearance && t.Fraction < 1 - EndClearance) out.push_back(t);
+    out.push_back({1, Number(high, 2)});
+    return out;
+}
+
 } // namespace
 
 std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended high,
@@ -212,7 +238,7 @@ std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended h
                 const Extended v = m * std::pow(10.0L, e);
                 if (v >= low * (1 - 1e-12L) && v <= high * (1 + 1e-12L)) add(v, -e);
             }
-        return ticks;
+        return WithEnds(std::move(ticks), low, high);
     }
     const Extended raw = (high - low) / 5;
     const Extended power = std::pow(10.0L, std::floor(std::log10(raw)));
@@ -223,7 +249,7 @@ std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended h
     for (Extended v = std::ceil(low / step - 1e-9L) * step; v <= high * (1 + 1e-12L) + 1e-12L;
          v += step)
         add(v, decimals);
-    return ticks;
+    return WithEnds(std::move(ticks), low, high);
 }
 
 forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
@@ -249,9 +275,7 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
     AddPicks(picture, rec, map);
     picture.Add(forms::PicturePolyline{area.Corners(), Ink, 1, true, false});
     picture.Add(forms::PictureText{{area.Left + 4, area.Top + 2}, labels.Title, Ink, 12});
-    const std::string range = "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) +
-                              (data.Difference ? " m.r.d. difference" : " m.r.d.");
-    AddFootLine(picture, area, 2, range);
+    AddFootLine(picture, area, 2, RangeText(data));
     double rise = 16;
     if (const std::string contours = ContourText(data.ContourLevels); !contours.empty()) {
         AddFootLine(picture, area, rise, contours);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tarnwick/pf_mean.hpp"
+#include "tarnwick/plot_colour_map.hpp"
 #include "tarnwick/pf_var.hpp"
 #include "tarnwick/plot_grid.hpp"
 #include "tarnwick/raw_pole_figure.hpp"
@@ -40,6 +41,7 @@ struct PlotterData {
     // part is not whole rings (a partial figure tilted).
     Extended MeasuredChi = 90;
     ColorScale Scale;
+    ColourMap Map = ColourMap::Rainbow; // of an intensity figure; a difference diverges
     // m.r.d. levels of the contour lines drawn over the figure, ascending; none when empty.
     std::vector<Extended> ContourLevels;
     // The m.r.d. range the colours of the last ComputePlot span (the colour bar's).

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <sstream>
 
+#include "core/number_format.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "tarnwick/pf_mainform.hpp"
 #include "tarnwick/plot_drawing.hpp"
@@ -146,6 +147,50 @@ TEST(PictureRenderer, PartialFigureLeavesItsUnmeasuredRimBlank) {
             EXPECT_EQ(p.PixelAt(image, chi, phi), white) << chi;
         EXPECT_NE(p.PixelAt(image, 77, phi), white);
     }
+}
+
+// "Save picture..." writes the figure alone at the size asked, as PNG, SVG (the colour
+// bar's end labels in its text) or PDF.
+TEST(PictureRenderer, SavedPicturesHaveTheSizeAskedAndLabelledScaleEnds) {
+    Plotter p;
+    p.Open(QDir(QString(KELVARA_SCREENSHOT_DIR) + "/../../tests/fixtures/external/mtex/popla.epf")
+               .absolutePath()
+               .toStdString());
+    ASSERT_EQ(p.form.Data.RecordCount, 1) << p.out.str();
+    for (int size : {300, 1200}) {
+        SCOPED_TRACE(size);
+        p.form.PictureSizeEdit.SetText(std::to_string(size));
+        const std::string png = Scratch("export.png");
+        QFile::remove(QString::fromStdString(png));
+        p.ui.QueueFile({false, {png}, 1});
+        p.form.SavePicture1.UserClick();
+        const QImage image(QString::fromStdString(png));
+        EXPECT_EQ(image.width(), size + tarnwick::ColorBarSpace);
+        EXPECT_EQ(image.height(), size);
+    }
+    const tarnwick::PlotterData& d = p.form.Data;
+    // A text element of the SVG: ">label<".
+    auto label = [](Extended v) {
+        std::string element(1, '>');
+        element += core::FloatToStrF(v, core::FloatFormat::Fixed, 15, 2);
+        element += '<';
+        return element;
+    };
+    const std::string svgPath = Scratch("export.svg");
+    p.ui.QueueFile({false, {svgPath}, 2});
+    p.form.SavePicture1.UserClick();
+    QFile svg(QString::fromStdString(svgPath));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const std::string text = svg.readAll().toStdString();
+    EXPECT_NE(text.find(label(d.ScaleLow)), std::string::npos) << label(d.ScaleLow);
+    EXPECT_NE(text.find(label(d.ScaleHigh)), std::string::npos) << label(d.ScaleHigh);
+    EXPECT_NE(text.find(">m.r.d.<"), std::string::npos);
+    const std::string pdfPath = Scratch("export.pdf");
+    p.ui.QueueFile({false, {pdfPath}, 3});
+    p.form.SavePicture1.UserClick();
+    QFile pdf(QString::fromStdString(pdfPath));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
 }
 
 } // namespace

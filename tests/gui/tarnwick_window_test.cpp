@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "tarnwick/plot_drawing.hpp"
+#include "tarnwick/plot_update.hpp"
 
 namespace kelvara::gui {
 namespace {
@@ -52,9 +53,15 @@ TEST(TarnwickWindow, ShowsAPoleFigureInTheDrawingArea) {
     QWidget* area = window.DrawingArea();
     EXPECT_EQ(form.PaintWidth(), area->width());
     EXPECT_EQ(form.PaintHeight(), area->height());
-    // The figure's smallest and largest values are drawn blue and red.
-    EXPECT_TRUE(Shows(area, qRgb(0, 0, 255)));
-    EXPECT_TRUE(Shows(area, qRgb(255, 0, 0)) || Shows(area, qRgb(255, 1, 0)));
+    // The plot grid's smallest and largest values are drawn in their colours on the
+    // scale, which runs from blue to red over the measured 5-degree data.
+    auto shown = [&](Extended v) {
+        const tarnwick::TColor c = tarnwick::PoleFigureColor(static_cast<int>(std::lround(
+            tarnwick::ScaleFraction(v, form.Data.ScaleLow, form.Data.ScaleHigh, false) * 1023)));
+        return Shows(area, qRgb(c.r, c.g, c.b));
+    };
+    EXPECT_TRUE(shown(form.Data.Plot().GMinZ));
+    EXPECT_TRUE(shown(form.Data.Plot().GMaxZ));
     // The list of the file's pole figures is shown; picking one redraws.
     auto* list = window.Binding().WidgetAs<QComboBox>("PoleFigureBox");
     ASSERT_NE(list, nullptr);
