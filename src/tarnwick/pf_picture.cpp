@@ -104,7 +104,8 @@ void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h)
     const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic &&
                              data.Scale.Min > 0 && !data.Difference;
     forms::PictureColorBar bar;
-    const double top = 34, bottom = std::max(top + 20, h - 30.0);
+    // As tall as the figure's square, whatever room the window leaves below it.
+    const double top = 34, bottom = std::max(top + 20, std::min(h, s) - 30.0);
     bar.Frame = {s + 8.0, top, 16, bottom - top};
     for (int c = 0; c < 1024; c += 8)
         bar.Colors.push_back(P(data.Difference ? DivergingColor((c + 4) / 1023.0L)
