@@ -205,6 +205,8 @@ private:
     // A new figure on display (or a save): no history, nothing unsaved.
     void ForgetHistory();
     void ShowHistory();
+    // Undo (from the undo stack to the redo stack) or redo (the other way).
+    void StepHistory(std::vector<FigureState>& from, std::vector<FigureState>& to);
     // True when nothing unsaved would be lost, or the user agrees to lose it.
     bool MayDiscardChanges();
     std::vector<FigureState> undo_, redo_;

@@ -42,22 +42,21 @@ void TPFMainForm::FigureChanged() {
     ShowHistory();
 }
 
-void TPFMainForm::UndoButtonClick() {
-    if (undo_.empty()) return;
-    redo_.push_back(CurrentState());
-    const FigureState state = std::move(undo_.back());
-    undo_.pop_back();
+void TPFMainForm::StepHistory(std::vector<FigureState>& from, std::vector<FigureState>& to) {
+    if (from.empty()) return;
+    to.push_back(CurrentState());
+    const FigureState state = std::move(from.back());
+    from.pop_back();
     RestoreState(state);
     FigureChanged();
 }
 
+void TPFMainForm::UndoButtonClick() {
+    StepHistory(undo_, redo_);
+}
+
 void TPFMainForm::RedoButtonClick() {
-    if (redo_.empty()) return;
-    undo_.push_back(CurrentState());
-    const FigureState state = std::move(redo_.back());
-    redo_.pop_back();
-    RestoreState(state);
-    FigureChanged();
+    StepHistory(redo_, undo_);
 }
 
 bool TPFMainForm::MayDiscardChanges() {

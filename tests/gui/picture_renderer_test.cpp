@@ -74,6 +74,13 @@ struct Plotter {
     }
 };
 
+// popla.epf of the fixtures (the screenshot folder is docs/screenshots of the sources).
+std::string Popla() {
+    return QDir(QString(KELVARA_SCREENSHOT_DIR) + "/../../tests/fixtures/external/mtex/popla.epf")
+        .absolutePath()
+        .toStdString();
+}
+
 std::string Scratch(const char* name) {
     QDir().mkpath(QDir::tempPath() + "/tarnwick_pictures");
     return (QDir::tempPath() + "/tarnwick_pictures/" + name).toStdString();
@@ -128,9 +135,7 @@ TEST(PictureRenderer, FixedScaleGivesEqualColoursForEqualValues) {
 // that circle and the rim is the plot area's white, the disc inside it coloured.
 TEST(PictureRenderer, PartialFigureLeavesItsUnmeasuredRimBlank) {
     Plotter p;
-    p.Open(QDir(QString(KELVARA_SCREENSHOT_DIR) + "/../../tests/fixtures/external/mtex/popla.epf")
-               .absolutePath()
-               .toStdString());
+    p.Open(Popla());
     ASSERT_EQ(p.form.Data.RecordCount, 1) << p.out.str();
     const QImage image =
         PictureImage(p.form.CurrentPicture()).convertToFormat(QImage::Format_RGB32);
@@ -153,9 +158,7 @@ TEST(PictureRenderer, PartialFigureLeavesItsUnmeasuredRimBlank) {
 // bar's end labels in its text) or PDF.
 TEST(PictureRenderer, SavedPicturesHaveTheSizeAskedAndLabelledScaleEnds) {
     Plotter p;
-    p.Open(QDir(QString(KELVARA_SCREENSHOT_DIR) + "/../../tests/fixtures/external/mtex/popla.epf")
-               .absolutePath()
-               .toStdString());
+    p.Open(Popla());
     ASSERT_EQ(p.form.Data.RecordCount, 1) << p.out.str();
     for (int size : {300, 1200}) {
         SCOPED_TRACE(size);

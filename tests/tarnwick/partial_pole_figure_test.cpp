@@ -20,6 +20,8 @@
 namespace kelvara::tarnwick {
 namespace {
 
+using Plotter = testing::PlotterWindow;
+
 constexpr Extended Pi = 3.14159265358979323846L;
 const std::string Popla = testing::Fixture("external/mtex/popla.epf");
 
@@ -60,16 +62,6 @@ Expected FromRings(const RawArray& values, Extended chiMax) {
     return e;
 }
 
-struct Plotter {
-    std::ostringstream out;
-    forms::BatchUiServices ui{out};
-    TPFMainForm form{ui};
-    void Open(const std::string& path, int figure = 1) {
-        ui.QueueFile({false, {path}, 0});
-        form.OpenButton.UserClick();
-        if (figure > 1) form.PoleFigureBox.UserSelect(figure - 1);
-    }
-};
 
 TEST(PartialPoleFigure, MeanMaxAndMinOfPoplaComeFromTheMeasuredRingsOnly) {
     const EPFContents file = ReadEPFContents(Popla);

@@ -17,6 +17,8 @@
 namespace kelvara::tarnwick {
 namespace {
 
+using Window = testing::PlotterWindow;
+
 struct Box {
     double Left = 1e300, Right = -1e300, Top = 1e300, Bottom = -1e300;
     void Add(const forms::PicturePoint& p) {
@@ -46,15 +48,6 @@ const forms::PictureText* Text(const forms::Picture& picture, const std::string&
     return nullptr;
 }
 
-struct Window {
-    std::ostringstream out;
-    forms::BatchUiServices ui{out};
-    TPFMainForm form{ui};
-    void Enter(forms::TextField& field, const std::string& text) {
-        field.UserType(text);
-        field.UserKey({forms::Key::Enter});
-    }
-};
 
 TEST(FigurePicture, DiscIsRoundAtEverySizeAndTurnWithTheAxesLabelledOutside) {
     Window w;

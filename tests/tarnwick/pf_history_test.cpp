@@ -12,25 +12,10 @@
 namespace kelvara::tarnwick {
 namespace {
 
+using Window = testing::PlotterWindow;
+
 using forms::Answer;
 
-struct Window {
-    std::ostringstream out;
-    forms::BatchUiServices ui{out};
-    TPFMainForm form{ui};
-    void Open(const std::string& path) {
-        ui.QueueFile({false, {path}, 0});
-        form.OpenButton.UserClick();
-    }
-    void Enter(forms::TextField& field, const std::string& text) {
-        field.UserType(text);
-        field.UserKey({forms::Key::Enter});
-    }
-    void Save(const std::string& path) {
-        ui.QueueFile({false, {path}, 1});
-        form.SaveButton.UserClick();
-    }
-};
 
 // Everything an operation may change, from the data to what is drawn.
 struct Snapshot {

@@ -32,14 +32,7 @@ double Area(const std::vector<forms::PicturePoint>& p) {
     return std::fabs(a) / 2;
 }
 
-struct Plotter {
-    std::ostringstream out;
-    forms::BatchUiServices ui{out};
-    TPFMainForm form{ui};
-    void Open(const std::string& path) {
-        ui.QueueFile({false, {path}, 0});
-        form.OpenButton.UserClick();
-    }
+struct Plotter : testing::PlotterWindow {
     // The cells of the figure (the plot area's white ground left out); they point
     // into `picture`.
     std::vector<const forms::PictureCell*> FigureCells(const forms::Picture& picture) const {
