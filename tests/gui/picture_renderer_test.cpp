@@ -196,5 +196,49 @@ TEST(PictureRenderer, SavedPicturesHaveTheSizeAskedAndLabelledScaleEnds) {
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
 }
 
+// The rendered disc is round at every size and turn: along the row and the column
+// through its centre the coloured cells span the same number of pixels, within one.
+TEST(PictureRenderer, RenderedDiscIsRoundAtEverySizeAndTurn) {
+    const std::string file = Scratch("round.epf");
+    WriteFigure(file, [](int i, int k) { return 60 + 3 * i + (k % 18); });
+    Plotter p;
+    p.Open(file);
+    ASSERT_EQ(p.form.Data.RecordCount, 1) << p.out.str();
+    // Saturated pixels are the cells; the rim, ticks and texts are black or grey.
+    auto coloured = [](QRgb c) {
+        const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+        const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+        return hi - lo > 60;
+    };
+    const char* turns[][2] = {{"0", "0"}, {"37", "0"}, {"-80", "25"}};
+    for (int size : {160, 333, 700}) {
+        for (const auto& t : turns) {
+            SCOPED_TRACE(::testing::Message() << size << " " << t[0] << " " << t[1]);
+            p.form.RotatePFPhi.UserType(t[0]);
+            p.form.RotatePFPhi.UserKey({forms::Key::Enter});
+            p.form.RotatePFChi.UserType(t[1]);
+            p.form.RotatePFChi.UserKey({forms::Key::Enter});
+            const QImage image =
+                PictureImage(p.form.FigurePicture(size)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(image.width(), size + tarnwick::ColorBarSpace);
+            ASSERT_EQ(image.height(), size);
+            const int c = size / 2;
+            int left = size, right = -1, top = size, bottom = -1;
+            for (int x = 0; x < size; ++x)
+                if (coloured(image.pixel(x, c))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            for (int y = 0; y < size; ++y)
+                if (coloured(image.pixel(c, y))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            ASSERT_GT(right - left, size / 2);
+            EXPECT_LE(std::abs((right - left) - (bottom - top)), 1);
+        }
+    }
+}
+
 } // namespace
 } // namespace kelvara::gui
