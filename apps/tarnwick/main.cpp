@@ -1,4 +1,4 @@
-// Tarnwick: `tarnwick [FILES...] [--batch FILE]`.
+// Tarnwick: `tarnwick [FILES...] [--batch FILE]`, `tarnwick --help`.
 //
 // Without --batch the plotter window opens on the desktop and shows the first of
 // the pole figure files named on the command line. With --batch the window's logic
@@ -18,6 +18,17 @@
 
 namespace {
 
+constexpr const char* Usage =
+    "usage: tarnwick [FILES...] [--batch FILE]\n"
+    "\n"
+    "Shows popLA pole figure files (.epf, .EPF, .cpf) in the plotter window; the first\n"
+    "of FILES that reads is on display, the others can be chosen in its file list.\n"
+    "\n"
+    "  --batch FILE  run the window without a display and execute the script FILE\n"
+    "                (\"-\": standard input), one user action per line; message and\n"
+    "                question boxes are written to standard output\n"
+    "  --help        show this text\n";
+
 int RunBatch(const std::string& script, const std::vector<std::string>& files) {
     kelvara::forms::BatchUiServices ui(std::cout);
     // Pictures are rendered by Qt, on its offscreen platform when there is no display.
@@ -33,9 +44,14 @@ int RunBatch(const std::string& script, const std::vector<std::string>& files) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
     const kelvara::forms::BatchArguments batch = kelvara::forms::ParseBatchArguments(args);
     if (!batch.Valid) {
-        std::cerr << "usage: tarnwick [FILES...] [--batch FILE]\n";
+        std::cerr << Usage;
         return 2;
     }
     if (batch.Batch) return RunBatch(batch.Script, batch.Rest);

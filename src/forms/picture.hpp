@@ -124,6 +124,9 @@ public:
     virtual ~PictureRenderer() = default;
     virtual std::string Png(const Picture& picture) = 0; // compressed PNG bytes
     virtual std::string Svg(const Picture& picture) = 0; // SVG document
+    // PDF document, one page of the picture's size (1 pixel = 1 point); empty when
+    // the renderer has no PDF writer.
+    virtual std::string Pdf(const Picture&) { return {}; }
 };
 
 // The colour a colour bar shows at a fraction f (0 bottom .. 1 top) of its height.

@@ -68,19 +68,23 @@ Answer UiServices::AskOkCancel(MessageKind kind, const std::string& text, Answer
 
 namespace {
 
-bool IsSvgPath(const std::string& path) {
-    if (path.size() < 4) return false;
+// The last four characters of a path in lower case (".svg", ".pdf").
+std::string Tail(const std::string& path) {
+    if (path.size() < 4) return {};
     std::string tail = path.substr(path.size() - 4);
     for (char& c : tail)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".svg";
+    return tail;
 }
 
 } // namespace
 
 std::string UiServices::WritePicture(const Picture& picture, const std::string& path) {
     if (!renderer_) return "Cannot write " + path + ": this program has no picture renderer.";
-    const std::string content = IsSvgPath(path) ? renderer_->Svg(picture) : renderer_->Png(picture);
+    const std::string tail = Tail(path);
+    const std::string content = tail == ".svg"   ? renderer_->Svg(picture)
+                                : tail == ".pdf" ? renderer_->Pdf(picture)
+                                                 : renderer_->Png(picture);
     if (content.empty()) return "Cannot write " + path + ": the picture could not be rendered.";
     std::string error;
     if (!files::ReplaceFileContents(path, content, error)) return error;

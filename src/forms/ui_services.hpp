@@ -95,11 +95,13 @@ public:
     // writing or copying a picture says so.
     void SetPictureRenderer(PictureRenderer* renderer) { renderer_ = renderer; }
     PictureRenderer* Renderer() const { return renderer_; }
-    // Writes the picture as PNG, or SVG for a path ending in ".svg" (any case), through
-    // a replacing write. Returns an empty text or why nothing was written.
+    // Writes the picture as PNG, or SVG or PDF for a path ending in ".svg" or ".pdf"
+    // (any case), through a replacing write. Returns an empty text or why nothing was
+    // written.
     std::string WritePicture(const Picture& picture, const std::string& path);
-    // Puts the picture on the clipboard as SVG and PNG; false without a renderer.
-    bool CopyPicture(const Picture& picture);
+    // Puts the picture on the clipboard as SVG and PNG; false without a renderer. A
+    // toolkit may hand its clipboard the image itself instead of PNG bytes.
+    virtual bool CopyPicture(const Picture& picture);
 
     // The usual boxes.
     void Inform(const std::string& text) { ShowMessage(MessageKind::Information, text); }

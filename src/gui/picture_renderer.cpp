@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPolygonF>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -172,8 +174,27 @@ std::string PicturePng(const Picture& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    // Quality 0..100 selects the zlib level for PNG; 0 is the strongest compression.
-    PictureImage(picture).save(&buffer, "PNG", 0);
+    // The default zlib level: the strongest (quality 0) spends most of an export in
+    // zlib for a few per cent fewer bytes.
+    PictureImage(picture).save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string PicturePdf(const Picture& picture) {
+    EnsurePictureApplication();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(std::max(picture.Width, 1), std::max(picture.Height, 1)),
+                                  QPageSize::Point));
+        pdf.setCreator("Tarnwick");
+        QPainter painter(&pdf);
+        RenderPicture(painter, picture);
+    }
     return bytes.toStdString();
 }
 

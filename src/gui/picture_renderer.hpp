@@ -20,12 +20,15 @@ QImage PictureImage(const forms::Picture& picture);
 // The SVG document of the picture and its compressed PNG bytes.
 std::string PictureSvg(const forms::Picture& picture);
 std::string PicturePng(const forms::Picture& picture);
+// A PDF document of one page of the picture's size, 1 pixel = 1 point (Qt's PDF writer).
+std::string PicturePdf(const forms::Picture& picture);
 
 // The renderer the programs hand to their UiServices.
 class QtPictureRenderer : public forms::PictureRenderer {
 public:
     std::string Png(const forms::Picture& picture) override { return PicturePng(picture); }
     std::string Svg(const forms::Picture& picture) override { return PictureSvg(picture); }
+    std::string Pdf(const forms::Picture& picture) override { return PicturePdf(picture); }
 };
 
 // Makes sure a QGuiApplication exists, so that pictures with text can be rendered

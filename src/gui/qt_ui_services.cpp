@@ -1,5 +1,7 @@
 #include "gui/qt_ui_services.hpp"
 
+#include "gui/picture_renderer.hpp"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -213,6 +215,15 @@ void QtUiServices::SetClipboardPicture(const std::string& svg,
     QImage image = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
     if (!image.isNull()) data->setImageData(image);
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool QtUiServices::CopyPicture(const forms::Picture& picture) {
+    auto* data = new QMimeData;
+    const std::string svg = PictureSvg(picture);
+    data->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    data->setImageData(PictureImage(picture));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
 void QtUiServices::Repaint() {

@@ -45,6 +45,8 @@ public:
     // The SVG document as image/svg+xml and the PNG as the clipboard's image.
     void SetClipboardPicture(const std::string& svg,
                              const std::vector<unsigned char>& png) override;
+    // The SVG document and the rendered image itself, without encoding it as PNG.
+    bool CopyPicture(const forms::Picture& picture) override;
 
     // Copies the model into the widgets and paints them, handling no user input.
     void Repaint() override;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -88,13 +89,25 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
         QStyle::StandardPixmap icon;
     } files[] = {{"OpenButton", QStyle::SP_DialogOpenButton},
                  {"SaveButton", QStyle::SP_DialogSaveButton},
-                 {"ReloadButton", QStyle::SP_BrowserReload}};
+                 {"ReloadButton", QStyle::SP_BrowserReload},
+                 {"UndoButton", QStyle::SP_ArrowBack},
+                 {"RedoButton", QStyle::SP_ArrowForward}};
     for (const auto& f : files) {
         auto* b = static_cast<QPushButton*>(W(f.name));
         b->setIcon(style()->standardIcon(f.icon));
         top->addWidget(b);
     }
     top->addStretch(1);
+    // Ctrl+Z and Ctrl+Y anywhere in the window press Undo and Redo.
+    const struct {
+        QKeySequence keys;
+        const char* name;
+    } shortcuts[] = {{QKeySequence::Undo, "UndoButton"}, {QKeySequence(Qt::CTRL | Qt::Key_Y), "RedoButton"}};
+    for (const auto& k : shortcuts) {
+        auto* shortcut = new QShortcut(k.keys, this);
+        auto* button = static_cast<QPushButton*>(W(k.name));
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 
     // Side panel.
     auto* side = new QVBoxLayout(W("SidePanel"));
@@ -171,6 +184,12 @@ void TarnwickWindow::ArrangeWidgets(QWidget* root) {
     side->addLayout(scale);
     side->addWidget(W("ContourLabel"));
     side->addWidget(W("ContourEdit"));
+    auto* look = new QGridLayout;
+    look->addWidget(W("ColourMapLabel"), 0, 0);
+    look->addWidget(W("ColourMapBox"), 0, 1);
+    look->addWidget(W("PictureSizeLabel"), 1, 0);
+    look->addWidget(W("PictureSizeEdit"), 1, 1);
+    side->addLayout(look);
     side->addStretch(1);
     W("SidePanel")->setFixedWidth(tarnwick::TPFMainForm::SidePanelWidth + 44);
 
@@ -199,6 +218,13 @@ bool TarnwickWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TarnwickWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved changes: the window logic asks whether to lose them.
+    bool close = true;
+    binding_->Act([&] { close = form_->FormCloseQuery(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     form_->UserClose();
     event->accept();
 }

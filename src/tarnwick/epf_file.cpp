@@ -9,6 +9,7 @@
 #include "core/number_parse.hpp"
 #include "core/text_lines.hpp"
 #include "tarnwick/file_access.hpp"
+#include "tarnwick/pf_combination.hpp"
 #include "tarnwick/pf_mean.hpp"
 
 namespace kelvara::tarnwick {
@@ -48,14 +49,19 @@ bool LooksBinary(std::string_view text) {
 
 // A header that states a step other than 5 degrees or a phi range other than 360
 // describes another grid; a header whose fields are not numbers is not interpreted.
+// The 5-character header field that starts at column `col`, when it is a number.
+bool HeaderField(std::string_view header, std::size_t col, Extended& v) {
+    if (header.size() < col + 4) return false;
+    return core::ParseWordNumber(header.substr(col - 1, 5), 1, v) == 0;
+}
+
 std::string CheckHeader(std::string_view header) {
-    auto field = [&](std::size_t col, Extended& v) {
-        if (header.size() < col + 4) return false;
-        return core::ParseWordNumber(header.substr(col - 1, 5), 1, v) == 0;
-    };
-    Extended chiStep = 0, phiStep = 0, phiMax = 0;
+    auto field = [&](std::size_t col, Extended& v) { return HeaderField(header, col, v); };
+    Extended chiStep = 0, chiMax = 0, phiStep = 0, phiMax = 0;
     if (field(6, chiStep) && chiStep != 5)
         return "its chi step is " + core::FloatToStr(chiStep) + " degrees, not 5";
+    if (field(11, chiMax) && (chiMax < 0 || chiMax > 90))
+        return "its chi range ends at " + core::FloatToStr(chiMax) + " degrees, not within 0 to 90";
     if (field(16, phiStep) && phiStep != 5)
         return "its phi step is " + core::FloatToStr(phiStep) + " degrees, not 5";
     if (field(21, phiMax) && phiMax != 360)
@@ -134,6 +140,7 @@ EPFContents ParseEPFText(std::string_view text, const std::string& fileName) {
             result.Error = "Cannot read " + where + ": " + why + ".";
             return result;
         }
+        pf.ChiMax = HeaderChiMax(pf.Header);
         // The rings run to the next empty line or the end of the file, whatever chi
         // range the header states; a full pole figure has 19 of them.
         const std::size_t first = pos;
@@ -194,10 +201,12 @@ EPFReadResult ReadEPFFile(const std::string& fileName, PlotterData& data, Extend
 
 void StorePoleFigure(const EPFPoleFigure& pf, PlotterData& data, Extended rho) {
     data.Raw.RawPF = pf.Values;
+    data.Raw.Coverage = pf.Coverage();
+    data.Difference = pf.Difference();
     SetRawCoordinates(data.Raw);
     data.RecordCount = 1;
     data.Plot().NPTS[1] = RawPFCount;
-    RebuildPlotGrid(data, data.Raw.RawPF, rho);
+    RebuildPlotGrid(data, data.Raw.RawPF, data.Raw.Coverage, rho);
 }
 
 std::string PoleFigureTarget(const std::string& fileName) {
@@ -205,15 +214,30 @@ std::string PoleFigureTarget(const std::string& fileName) {
     return fileName;
 }
 
-std::string TitleWithMax(const std::string& title, const RawArray& RawPF) {
+bool EPFPoleFigure::Difference() const {
+    const auto at = Title.rfind(" max=");
+    return at != std::string::npos && std::string_view(Title).substr(0, at).ends_with(DifferenceMark);
+}
+
+Extended HeaderChiMax(const std::string& header) {
+    Extended chiMax = 90;
+    if (!HeaderField(header, 11, chiMax)) chiMax = 90;
+    return chiMax;
+}
+
+std::string TitleWithMax(const std::string& title, const RawArray& RawPF,
+                         const RawArray& coverage) {
     std::string stem = title;
     if (const auto at = stem.rfind(" max=");
         at != std::string::npos && TrimRight(stem).ends_with(" m.r.d"))
         stem.erase(at);
-    const Extended mean = PoleFigureMean(RawPF);
-    const Extended largest = *std::max_element(RawPF.begin() + 1, RawPF.begin() + RawPFCount + 1);
-    const Extended R = mean != 0 ? largest / mean : 0;
-    return stem + " max=" + core::FloatToStrF(R, core::FloatFormat::Fixed, 6, 3) + " m.r.d";
+    const PoleFigureStatistics s = MeasuredStatistics(RawPF, coverage);
+    auto number = [](Extended v) { return core::FloatToStrF(v, core::FloatFormat::Fixed, 6, 3); };
+    if (stem.ends_with(DifferenceMark))
+        return stem + " max=" + number(s.Max / DifferenceScale) +
+               " min=" + number(s.Min / DifferenceScale) + " m.r.d";
+    const Extended R = s.Mean != 0 ? s.Max / s.Mean : 0;
+    return stem + " max=" + number(R) + " m.r.d";
 }
 
 namespace {
@@ -221,7 +245,8 @@ namespace {
 // The lines of one figure in the full layout; `error` says why it cannot be written.
 std::vector<std::string> FigureLines(const std::string& title, const std::string& header,
                                      const RawArray& RawPF, std::string& error) {
-    std::vector<std::string> out{TitleWithMax(title, RawPF), header};
+    std::vector<std::string> out{TitleWithMax(title, RawPF, CoverageToChi(HeaderChiMax(header))),
+                                 header};
     // RawPF holds the file's own numbers (multiples of random times 100), so they are
     // written as they stand: a file read and written back keeps every value, negative
     // ones (background over-corrected) included.

@@ -28,7 +28,17 @@ struct EPFPoleFigure {
     std::string Header;
     RawArray Values;
     std::vector<std::string> Lines;
+    // The tilt range the header states (columns 11 to 15): rings beyond it hold no
+    // measurement, whatever numbers the file gives them.
+    Extended ChiMax = 90;
+    RawArray Coverage() const { return CoverageToChi(ChiMax); }
+    // A signed difference written by Tarnwick (its title carries DifferenceMark): its
+    // values are m.r.d. times 100, not intensities to be divided by their mean.
+    bool Difference() const;
 };
+
+// Ends the stem of the title of a signed difference figure, before " max=".
+inline constexpr std::string_view DifferenceMark = " signed difference";
 
 // A parsed file: its pole figures, or an error message naming the file.
 struct EPFContents {
@@ -41,6 +51,10 @@ struct EPFContents {
 // The reflection of a pole figure as its header states it (columns 1 to 5 without
 // blanks and brackets: "110" for "(110)" or " 110 "); empty when the header has none.
 std::string HeaderReflection(const std::string& header);
+
+// The largest chi a header states (columns 11 to 15); 90 when the field is not a
+// number.
+Extended HeaderChiMax(const std::string& header);
 
 // Parses the text of a pole figure file (LF or CRLF line ends, with or without a
 // final line end). `fileName` is only used in messages.
@@ -72,12 +86,16 @@ EPFReadResult ReadEPFFile(const std::string& fileName, PlotterData& data, Extend
                           int index = 1);
 
 // The title line written for a figure: `title` without the " max=... m.r.d" an
-// earlier write appended, then " max=" R " m.r.d" with R the largest value over the
-// area-weighted mean (PoleFigureMean), 3 decimals.
-std::string TitleWithMax(const std::string& title, const RawArray& RawPF);
+// earlier write appended, then " max=" R " m.r.d" with R the largest measured value
+// over the area-weighted mean of the measured points (MeasuredStatistics), 3 decimals.
+// For a title that ends in DifferenceMark: " max=" R " min=" S " m.r.d" with R and S
+// the largest and smallest measured value over DifferenceScale.
+std::string TitleWithMax(const std::string& title, const RawArray& RawPF,
+                         const RawArray& coverage);
 
-// Writes RawPF in the full layout: TitleWithMax, the header (the source's, so that the
-// reflection and the scale stay), 19 rings from the centre outwards, each value as it
+// Writes RawPF in the full layout: TitleWithMax over the tilt range the header states,
+// the header (the source's, so that the reflection, the scale and the tilt range
+// stay), 19 rings from the centre outwards, each value as it
 // is stored (negative ones too), a final empty line. ".epf" is appended to a name
 // without extension. Returns an empty text, or why nothing was written (the file on
 // disk is then unchanged).

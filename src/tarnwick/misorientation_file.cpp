@@ -39,6 +39,9 @@ std::string MisorientationText(const PlotGrid& grid, std::string_view reference)
         m[i] = PoleAngle(grid.GridY[i], grid.GridX[i], aRef, pRef);
     std::string out = " misorientation relative to " + std::string(reference) + "\n";
     std::vector<bool> taken(n + 1, false);
+    // Unmeasured points (beyond a partial figure's tilt range) are in no group.
+    for (int i = 1; i <= n; ++i)
+        taken[i] = !PointMeasured(grid, i);
     for (int i = 1; i <= n; ++i) {
         if (taken[i]) continue;
         Extended sum = grid.GridZ[i];

@@ -1,18 +1,16 @@
 #include "tarnwick/pf_combination.hpp"
 
-#include <algorithm>
-
 namespace kelvara::tarnwick {
 
-Extended CombinePoleFigures(RawArray& RawPF, const RawArray& FirstPF, bool add) {
-    const Extended sign = add ? 1 : -1;
+void AddPoleFigures(RawArray& RawPF, const RawArray& FirstPF) {
     for (int i = 1; i <= RawPFCount; ++i)
-        RawPF[i] = sign * RawPF[i] + FirstPF[i];
-    const Extended m = *std::min_element(RawPF.begin() + 1, RawPF.begin() + RawPFCount + 1);
-    if (!(m < 0)) return 0;
+        RawPF[i] = FirstPF[i] + RawPF[i];
+}
+
+void SubtractPoleFigures(RawArray& RawPF, const RawArray& FirstPF, Extended firstMrd,
+                         Extended lastMrd) {
     for (int i = 1; i <= RawPFCount; ++i)
-        RawPF[i] -= m;
-    return -m;
+        RawPF[i] = DifferenceScale * (FirstPF[i] / firstMrd - RawPF[i] / lastMrd);
 }
 
 } // namespace kelvara::tarnwick

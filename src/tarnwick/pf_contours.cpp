@@ -18,23 +18,27 @@ constexpr Extended ShortestPiece = 1e-12L;
 // A corner of a triangle: plot coordinates and m.r.d. value.
 struct Node {
     Extended X, Y, V;
+    bool Measured = true;
 };
 
 Node NodeOf(const PlotGrid& grid, int g, Extended radius, Extended mean) {
     const Extended a = core::DegToRad(grid.GridX[g]);
-    return {radius * std::cos(a), radius * std::sin(a), grid.GridZ[g] / mean};
+    return {radius * std::cos(a), radius * std::sin(a), grid.GridZ[g] / mean,
+            PointMeasured(grid, g)};
 }
 
 // The point of edge p-q where the field equals the level (p and q on either side).
 Node Crossing(const Node& p, const Node& q, Extended level) {
     const Extended t = (level - p.V) / (q.V - p.V);
-    return {p.X + t * (q.X - p.X), p.Y + t * (q.Y - p.Y), level};
+    return {p.X + t * (q.X - p.X), p.Y + t * (q.Y - p.Y), level, true};
 }
 
 // The piece of the contour inside one triangle: a triangle with corners on both sides
 // of the level (a corner at the level counts as above) is crossed on two edges.
 void AddTriangle(const Node& a, const Node& b, const Node& c, Extended level,
                  std::vector<ContourSegment>& out) {
+    // No line runs where the figure was not measured.
+    if (!a.Measured || !b.Measured || !c.Measured) return;
     const Node corners[3] = {a, b, c};
     Node ends[2];
     int found = 0;

@@ -1,5 +1,6 @@
 #include "tarnwick/pf_mainform.hpp"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/number_parse.hpp"
@@ -26,6 +27,7 @@ std::vector<std::string> Range(int from, int to) {
 TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& args)
     : Form(ui), TopBar(*this, "TopBar"), OpenButton(TopBar, "OpenButton"),
       SaveButton(TopBar, "SaveButton"), ReloadButton(TopBar, "ReloadButton"),
+      UndoButton(TopBar, "UndoButton"), RedoButton(TopBar, "RedoButton"),
       PaintBox2(*this, "PaintBox2"), PopupMenu1(*this, "PopupMenu1"),
       Copytoclipboard1(PopupMenu1, "Copytoclipboard1", "Copy to clipboard"),
       FullView1(PopupMenu1, "FullView1", "Full view"),
@@ -57,7 +59,11 @@ TPFMainForm::TPFMainForm(forms::UiServices& ui, const std::vector<std::string>& 
       ScaleLabel(SidePanel, "ScaleLabel", "Colour scale (m.r.d.)"), ScaleBox(SidePanel, "ScaleBox"),
       ScaleRangeEdit(SidePanel, "ScaleRangeEdit"),
       ContourLabel(SidePanel, "ContourLabel", "Contour lines (m.r.d.)"),
-      ContourEdit(SidePanel, "ContourEdit"), StatusBar1(*this, "StatusBar1"),
+      ContourEdit(SidePanel, "ContourEdit"),
+      ColourMapLabel(SidePanel, "ColourMapLabel", "Colour map"),
+      ColourMapBox(SidePanel, "ColourMapBox"),
+      PictureSizeLabel(SidePanel, "PictureSizeLabel", "Picture size (px)"),
+      PictureSizeEdit(SidePanel, "PictureSizeEdit"), StatusBar1(*this, "StatusBar1"),
       OpenDialog1(*this, forms::FileDialog::Kind::Open),
       SaveDialog1(*this, forms::FileDialog::Kind::Save),
       PictureDialog(*this, forms::FileDialog::Kind::Save) {
@@ -78,6 +84,12 @@ void TPFMainForm::CreateControls() {
     SaveButton.SetHint("Save data in various formats");
     ReloadButton.SetCaption("Reload");
     ReloadButton.SetHint("Reload last opened data files");
+    UndoButton.SetCaption("Undo");
+    UndoButton.SetHint("Undo the last operation on the pole figure (Ctrl+Z)");
+    RedoButton.SetCaption("Redo");
+    RedoButton.SetHint("Redo the operation undone last (Ctrl+Y)");
+    UndoButton.SetEnabled(false);
+    RedoButton.SetEnabled(false);
     PaintBox2.SetPopupMenu(&PopupMenu1);
     FullView1.SetHint("Show the whole pole figure again after a Ctrl-drag zoom");
 
@@ -115,7 +127,8 @@ void TPFMainForm::CreateControls() {
     MisAngEdit.SetText("0 0");
     MisAngEdit.SetHint("Reference direction: azimuth and polar angle (degrees)");
     AddBtn.SetHint("Opening two files shows the first plus the last");
-    SubtractBtn.SetHint("Opening two files shows the first minus the last");
+    SubtractBtn.SetHint("Opening two files shows the first minus the last, a signed difference in "
+                        "m.r.d.");
     AddBtn.SetChecked(true);
 
     OpenDialog1.SetFilter("All files|*|Pole figure files|*.epf;*.cpf;*.EPF;*.gpf;*.wpf");
@@ -135,9 +148,16 @@ void TPFMainForm::CreateControls() {
     ScaleRangeEdit.SetHint("Smallest and largest m.r.d. of a fixed range; Enter applies it");
     ContourEdit.SetHint("Levels of contour lines in m.r.d., e.g. \"1 2 4\"; Enter draws them, "
                         "an empty field removes them");
+    ColourMapBox.SetItems({"Rainbow", "Viridis", "Greyscale"});
+    ColourMapBox.SetItemIndex(0);
+    ColourMapBox.SetHint("Colours of the m.r.d. scale: viridis and greyscale rise evenly in "
+                         "lightness and print in grey; a difference is always drawn blue-white-red");
+    PictureSizeEdit.SetText(std::to_string(DefaultPictureSize));
+    PictureSizeEdit.SetHint("Side of the figure's square in a saved picture, pixels (the colour "
+                            "bar is added beside it)");
     StatusBar1.SetPanelWidths({220, 100});
     PictureDialog.Title = "Save picture";
-    PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg");
+    PictureDialog.SetFilter("PNG picture|*.png|SVG picture|*.svg|PDF document|*.pdf");
     PictureDialog.FilterIndex = 1;
     PictureDialog.OverwritePrompt = true;
 }
@@ -148,6 +168,8 @@ void TPFMainForm::ConnectEvents() {
     OpenButton.OnClick = [this] { OpenButtonClick(); };
     SaveButton.OnClick = [this] { SaveButtonClick(); };
     ReloadButton.OnClick = [this] { ReloadButtonClick(); };
+    UndoButton.OnClick = [this] { UndoButtonClick(); };
+    RedoButton.OnClick = [this] { RedoButtonClick(); };
     PoleFigureBox.OnChange = [this] { PoleFigureBoxChange(); };
     FileBox.OnChange = [this] { FileBoxChange(); };
     PlotResBox.OnChange = [this] { PlotResBoxChange(); };
@@ -161,6 +183,7 @@ void TPFMainForm::ConnectEvents() {
     ScaleBox.OnChange = [this] { ScaleBoxChange(); };
     ScaleRangeEdit.OnKeyPress = [this](char& key) { ScaleRangeEditKeyPress(key); };
     ContourEdit.OnKeyPress = [this](char& key) { ContourEditKeyPress(key); };
+    ColourMapBox.OnChange = [this] { ColourMapBoxChange(); };
     RotatePFPhiInc.OnKeyPress = [this](char& key) { RotatePFPhiIncKeyPress(key); };
     RotatePFPhi.OnKeyPress = [this](char& key) { RotatePFPhiKeyPress(key); };
     RotatePFChiInc.OnKeyPress = [this](char& key) { RotatePFChiIncKeyPress(key); };
@@ -249,13 +272,30 @@ std::string TPFMainForm::Reflection() const {
     return HeaderReflection(source_.PoleFigures[PoleFigureIndex - 1].Header);
 }
 
-forms::Picture TPFMainForm::CurrentPicture() const {
-    const std::string hkl = Reflection();
+namespace {
+
+PoleFigureLabels Labels(const std::string& hkl, const std::string& plotLabel) {
     PoleFigureLabels labels;
-    labels.Title = (hkl.empty() ? std::string() : "(" + hkl + ")  ") + PlotLabel();
+    labels.Title = (hkl.empty() ? std::string() : "(" + hkl + ")  ") + plotLabel;
     labels.Horizontal = "RD";
     labels.Vertical = "TD";
-    return PoleFigurePicture(Data, PaintWidth(), PaintHeight(), labels);
+    return labels;
+}
+
+} // namespace
+
+forms::Picture TPFMainForm::CurrentPicture() const {
+    return PoleFigurePicture(Data, PaintWidth(), PaintHeight(), Labels(Reflection(), PlotLabel()));
+}
+
+forms::Picture TPFMainForm::FigurePicture(int size) const {
+    return PoleFigurePicture(Data, size + ColorBarSpace, size, Labels(Reflection(), PlotLabel()));
+}
+
+void TPFMainForm::ColourMapBoxChange() {
+    const int k = ColourMapBox.ItemIndex();
+    Data.Map = k == 1 ? ColourMap::Viridis : k == 2 ? ColourMap::Greyscale : ColourMap::Rainbow;
+    if (Loaded()) RedrawPlot();
 }
 
 void TPFMainForm::Copytoclipboard1Click() {
@@ -268,13 +308,25 @@ void TPFMainForm::SavePicture1Click() {
         Ui().Inform("There is no pole figure to save.");
         return;
     }
-    PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() +
-                             (PictureDialog.FilterIndex == 2 ? ".svg" : ".png");
+    Extended size = 0;
+    if (!core::TryParseNumber(PictureSizeEdit.Text(), size) || size < 100 || size > 10000) {
+        Ui().Error("The picture size \"" + PictureSizeEdit.Text() +
+                   "\" is not a number of pixels from 100 to 10000.");
+        return;
+    }
+    auto extension = [this] {
+        return PictureDialog.FilterIndex == 2   ? ".svg"
+               : PictureDialog.FilterIndex == 3 ? ".pdf"
+                                                : ".png";
+    };
+    PictureDialog.FileName = std::filesystem::path(ProposedSaveName()).stem().string() + extension();
     if (!PictureDialog.Execute()) return;
-    std::string name = PictureDialog.FileName;
-    if (std::filesystem::path(name).extension().empty())
-        name += PictureDialog.FilterIndex == 2 ? ".svg" : ".png";
-    if (const std::string error = Ui().WritePicture(CurrentPicture(), name); !error.empty())
+    const std::string chosen = PictureDialog.FileName;
+    std::string name = chosen;
+    if (std::filesystem::path(name).extension().empty()) name += extension();
+    if (!MayReplace(chosen, name)) return;
+    const forms::Picture picture = FigurePicture(static_cast<int>(std::lround(size)));
+    if (const std::string error = Ui().WritePicture(picture, name); !error.empty())
         Ui().Error(error);
 }
 

@@ -7,6 +7,7 @@
 #include "core/number_format.hpp"
 
 #include "tarnwick/epf_file.hpp"
+#include "tarnwick/file_access.hpp"
 #include "tarnwick/misorientation_file.hpp"
 #include "tarnwick/pf_combination.hpp"
 #include "tarnwick/pf_mainform.hpp"
@@ -54,11 +55,19 @@ bool TPFMainForm::CheckCombination(const std::vector<std::string>& files,
                    "); only figures of one reflection can be " + what + " each other.");
         return false;
     }
-    // Both are taken in multiples of a random distribution: the last is brought to
-    // the intensity per m.r.d. of the first.
-    const Extended m1 = PoleFigureMean(first.Values), m2 = PoleFigureMean(last.Values);
+    // Both are taken in multiples of a random distribution: a difference takes each in
+    // its own m.r.d., a sum brings the last to the intensity per m.r.d. of the first.
+    const Extended m1 = PoleFigureMean(first.Values, first.Coverage()),
+                   m2 = PoleFigureMean(last.Values, last.Coverage());
     scale = 1;
-    if (m1 > 0 && m2 > 0 && std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
+    if (SubtractBtn.Checked() && (!(m1 > 0) || !(m2 > 0))) {
+        Ui().Error("The pole figures were not subtracted: " +
+                   BaseName(m1 > 0 ? files.back() : files.front()) +
+                   " holds no intensity above 0, so it has no m.r.d. scale.");
+        return false;
+    }
+    if (AddBtn.Checked() && m1 > 0 && m2 > 0 &&
+        std::fabs(m2 / m1 - 1) > NormalisationTolerance) {
         scale = m1 / m2;
         using core::FloatFormat;
         Ui().Warn(BaseName(files.back()) + " holds " +
@@ -96,18 +105,23 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
         if (f == 0) Data.FirstPF = Data.Raw.RawPF;
     }
     if (contents.size() >= 2) {
+        // Only where both were measured is their combination.
+        const EPFPoleFigure& first = contents.front().PoleFigures[index - 1];
+        const RawArray firstCoverage = first.Coverage();
         for (int i = 1; i <= RawPFCount; ++i)
-            Data.Raw.RawPF[i] *= scale;
-        const Extended lift = CombinePoleFigures(Data.Raw.RawPF, Data.FirstPF, AddBtn.Checked());
-        if (lift > 0) {
-            const std::string by = core::FloatToStrF(lift, core::FloatFormat::Fixed, 15, 1);
-            Ui().Warn(BaseName(files.front()) + " - " + BaseName(files.back()) + " goes down to -" +
-                      by +
-                      ": a pole figure holds no negative intensity, so every value was raised "
-                      "by " +
-                      by + " and the m.r.d. shown are those of the raised difference.");
+            Data.Raw.Coverage[i] = std::min(Data.Raw.Coverage[i], firstCoverage[i]);
+        if (AddBtn.Checked()) {
+            for (int i = 1; i <= RawPFCount; ++i)
+                Data.Raw.RawPF[i] *= scale;
+            AddPoleFigures(Data.Raw.RawPF, Data.FirstPF);
+        } else {
+            const EPFPoleFigure& last = contents.back().PoleFigures[index - 1];
+            const Extended m1 = PoleFigureMean(first.Values, firstCoverage),
+                           m2 = PoleFigureMean(last.Values, last.Coverage());
+            SubtractPoleFigures(Data.Raw.RawPF, Data.FirstPF, m1, m2);
+            Data.Difference = true;
         }
-        RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
+        RebuildPlotGrid(Data, Data.Raw.RawPF, Data.Raw.Coverage, rho);
     }
     combined_ = contents.size() < 2 ? 0 : AddBtn.Checked() ? '+' : '-';
     FileList = files;
@@ -127,16 +141,33 @@ bool TPFMainForm::LoadPoleFigures(const std::vector<std::string>& files, int ind
     Data.Plot().AutoX = Data.Plot().AutoY = true;
     ResetAngles();
     RedrawPlot();
+    ForgetHistory();
+    // A sum or difference exists only here until it is saved.
+    if (contents.size() >= 2) savedDepth_ = NeverSaved;
+    sourceText_.clear();
+    ReadWholeFile(files.front(), sourceText_, std::string::npos);
     return true;
 }
 
 void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
     std::error_code ec;
     CommandLineFiles.clear();
+    // A file named on the command line that is not opened is reported by name and
+    // reason (a file that does not read is reported by LoadPoleFigures).
     for (const std::string& arg : args) {
-        if (!std::filesystem::is_regular_file(arg, ec)) continue;
+        if (!std::filesystem::is_regular_file(arg, ec)) {
+            Ui().Error("Cannot open " + arg + ": " +
+                       (std::filesystem::exists(arg, ec) ? "it is not a file."
+                                                         : "there is no such file."));
+            continue;
+        }
         OpenDialog1.InitialDir = std::filesystem::path(arg).parent_path().string();
-        if (CommandLineExtension(arg)) CommandLineFiles.push_back(arg);
+        if (CommandLineExtension(arg))
+            CommandLineFiles.push_back(arg);
+        else
+            Ui().Error("Cannot open " + arg +
+                       ": a pole figure file named on the command line ends in .epf, .EPF or "
+                       ".cpf.");
     }
     // The files form a list to choose from; the first that reads is shown.
     std::vector<std::string> names;
@@ -155,7 +186,7 @@ void TPFMainForm::LoadFileFromCmdLn(const std::vector<std::string>& args) {
 void TPFMainForm::FileBoxChange() {
     const int k = FileBox.ItemIndex();
     if (k < 0 || k >= static_cast<int>(CommandLineFiles.size())) return;
-    if (!LoadPoleFigures({CommandLineFiles[k]}, 1)) {
+    if (!MayDiscardChanges() || !LoadPoleFigures({CommandLineFiles[k]}, 1)) {
         const auto shown = std::find(CommandLineFiles.begin(), CommandLineFiles.end(),
                                      FileList.empty() ? std::string() : FileList.front());
         FileBox.SetItemIndex(shown == CommandLineFiles.end()
@@ -165,7 +196,7 @@ void TPFMainForm::FileBoxChange() {
 }
 
 void TPFMainForm::OpenButtonClick() {
-    if (!OpenDialog1.Execute()) return;
+    if (!MayDiscardChanges() || !OpenDialog1.Execute()) return;
     const std::vector<std::string> files = OpenDialog1.Files;
     if (!files.empty())
         OpenDialog1.InitialDir = std::filesystem::path(files.front()).parent_path().string();
@@ -173,14 +204,15 @@ void TPFMainForm::OpenButtonClick() {
 }
 
 void TPFMainForm::ReloadButtonClick() {
-    if (FileList.empty()) return;
+    if (FileList.empty() || !MayDiscardChanges()) return;
     LoadPoleFigures({FileList.front()}, PoleFigureIndex);
 }
 
 void TPFMainForm::PoleFigureBoxChange() {
     const int k = PoleFigureBox.ItemIndex() + 1;
     if (FileList.empty() || k < 1) return;
-    if (!LoadPoleFigures({FileList.front()}, k)) PoleFigureBox.SetItemIndex(PoleFigureIndex - 1);
+    if (!MayDiscardChanges() || !LoadPoleFigures({FileList.front()}, k))
+        PoleFigureBox.SetItemIndex(PoleFigureIndex - 1);
 }
 
 std::string TPFMainForm::ProposedSaveName() const {
@@ -193,18 +225,45 @@ std::string TPFMainForm::ProposedSaveName() const {
     return source.stem().string() + "_" + (hkl.empty() ? std::string("saved") : hkl) + ext;
 }
 
+bool TPFMainForm::MayReplace(const std::string& chosen, const std::string& target) {
+    // The chooser asked about the name as chosen; a name we complete is asked here.
+    std::error_code ec;
+    if (target == chosen || !std::filesystem::exists(target, ec)) return true;
+    return Ui().AskYesNo(BaseName(target) + " already exists. Do you want to replace it?",
+                         forms::Answer::No) == forms::Answer::Yes;
+}
+
+bool TPFMainForm::SourceUnchangedOrAgreed(const std::string& target) {
+    std::error_code ec;
+    if (FileList.empty() || !std::filesystem::equivalent(target, FileList.front(), ec)) return true;
+    // A save into the file on display writes its other figures as they were read: if
+    // another program changed the file since, its changes would be lost without a word.
+    std::string now;
+    ReadWholeFile(target, now, std::string::npos);
+    if (now == sourceText_) return true;
+    return Ui().AskYesNo(BaseName(target) +
+                             " was changed on disk since it was read. Replace it with the pole "
+                             "figures as they were read and the one shown?",
+                         forms::Answer::No) == forms::Answer::Yes;
+}
+
 std::string TPFMainForm::SavePoleFigure(const std::string& name) {
     const std::string target = PoleFigureTarget(name);
     const int total = static_cast<int>(source_.PoleFigures.size());
     const bool known = PoleFigureIndex >= 1 && PoleFigureIndex <= total;
-    const std::string title =
-        known ? source_.PoleFigures[PoleFigureIndex - 1].Title : "Using " + PlotLabel();
+    // A difference is saved with its title marked, so that it is read back as one.
+    const std::string title = Data.Difference ? PlotLabel() + std::string(DifferenceMark)
+                              : known         ? source_.PoleFigures[PoleFigureIndex - 1].Title
+                                              : "Using " + PlotLabel();
     std::error_code ec;
     if (known && std::filesystem::equivalent(target, FileList.front(), ec)) {
         const std::string error =
             WritePoleFigureInto(target, source_, PoleFigureIndex, title, ShownFigure());
-        if (error.empty())
+        if (error.empty()) {
             if (EPFContents back = ReadEPFContents(target); back.Ok()) source_ = std::move(back);
+            sourceText_.clear();
+            ReadWholeFile(target, sourceText_, std::string::npos);
+        }
         return error;
     }
     const std::string header =
@@ -220,12 +279,20 @@ void TPFMainForm::SaveButtonClick() {
     SaveDialog1.FileName = ProposedSaveName();
     if (!SaveDialog1.Execute()) return;
     const std::string name = SaveDialog1.FileName;
+    const bool figure = SaveDialog1.FilterIndex != 2;
+    if (figure && (!MayReplace(name, PoleFigureTarget(name)) ||
+                   !SourceUnchangedOrAgreed(PoleFigureTarget(name))))
+        return;
     std::string error;
-    if (SaveDialog1.FilterIndex == 2)
+    if (!figure)
         error = WriteMisorientationFile(name, Data.Grid, MisAngEdit.Text());
     else
         error = SavePoleFigure(name);
-    if (!error.empty()) Ui().Error(error);
+    if (!error.empty()) {
+        Ui().Error(error);
+        return;
+    }
+    if (figure) MarkSaved();
 }
 
 } // namespace kelvara::tarnwick

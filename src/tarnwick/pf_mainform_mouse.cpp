@@ -65,8 +65,11 @@ std::string ValueText(const PlotterData& data, Extended x, Extended y) {
     Extended phi = r > 0 ? core::RadToDeg(std::atan2(y, x)) : 0;
     if (phi < 0) phi += 360;
     using core::FloatFormat;
-    return core::FloatToStrF(rec.PlotZ[j] / data.Mean, FloatFormat::Fixed, 15, 2) +
-           " m.r.d. at phi " + core::FloatToStrF(phi, FloatFormat::Fixed, 15, 1) + ", chi " +
+    const std::string value =
+        PointMeasured(data.Grid, rec.SelIndex[j])
+            ? core::FloatToStrF(rec.PlotZ[j] / data.Mean, FloatFormat::Fixed, 15, 2) + " m.r.d."
+            : std::string("not measured");
+    return value + " at phi " + core::FloatToStrF(phi, FloatFormat::Fixed, 15, 1) + ", chi " +
            core::FloatToStrF(chi, FloatFormat::Fixed, 15, 1);
 }
 

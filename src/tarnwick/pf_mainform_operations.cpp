@@ -55,10 +55,8 @@ bool TPFMainForm::SetAngles(Extended phi, Extended chi, bool writeLog) {
     chi = TiltInRange(chi);
     const Extended rho = PlotResolution();
     if (chi == 0) {
-        RebuildPlotGrid(Data, Data.Raw.RawPF, rho);
-        if (phi != 0)
-            Data.Grid.GridZ = RotateAzimuth(Data.Grid.GridX, Data.Grid.GridY, Data.GridBase,
-                                            Data.Grid.GridCount, phi);
+        RebuildPlotGrid(Data, Data.Raw.RawPF, Data.Raw.Coverage, rho);
+        if (phi != 0) TurnPlotGrid(Data, phi);
     } else {
         // Computed aside, so that a log file that cannot be written leaves the display
         // and the angles as they were.
@@ -71,7 +69,7 @@ bool TPFMainForm::SetAngles(Extended phi, Extended chi, bool writeLog) {
                 return false;
             }
         Data.RotPF = std::move(turned);
-        RebuildPlotGrid(Data, Data.RotPF, rho);
+        RebuildPlotGrid(Data, Data.RotPF, TurnAndTiltCoverage(Data.Raw, phi, chi), rho);
     }
     PhiAbs = phi;
     ChiAbs = chi;
@@ -85,15 +83,21 @@ RawArray TPFMainForm::ShownFigure() const {
     return TurnAndTilt(Data.Raw, PhiAbs, ChiAbs);
 }
 
+RawArray TPFMainForm::ShownCoverage() const {
+    if (PhiAbs == 0 && ChiAbs == 0) return Data.Raw.Coverage;
+    return TurnAndTiltCoverage(Data.Raw, PhiAbs, ChiAbs);
+}
+
 void TPFMainForm::TakeShownFigure() {
     Data.Raw.RawPF = ShownFigure();
+    Data.Raw.Coverage = ShownCoverage();
     PhiAbs = ChiAbs = 0;
 }
 
 void TPFMainForm::RotatePFPhiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     if (!ReadAngle(RotatePFPhiInc, PhiInc)) PhiInc = 0;
-    SetAngles(PhiAbs + PhiInc, ChiAbs, false);
+    Operate([&] { return SetAngles(PhiAbs + PhiInc, ChiAbs, false); });
 }
 
 void TPFMainForm::RotatePFPhiKeyPress(char& key) {
@@ -103,7 +107,7 @@ void TPFMainForm::RotatePFPhiKeyPress(char& key) {
         ShowAngleFields();
         return;
     }
-    SetAngles(v, ChiAbs, false);
+    Operate([&] { return SetAngles(v, ChiAbs, false); });
 }
 
 void TPFMainForm::RotatePFChiKeyPress(char& key) {
@@ -113,38 +117,40 @@ void TPFMainForm::RotatePFChiKeyPress(char& key) {
         ShowAngleFields();
         return;
     }
-    SetAngles(PhiAbs, v, false);
+    Operate([&] { return SetAngles(PhiAbs, v, false); });
 }
 
 void TPFMainForm::RotatePFChiIncKeyPress(char& key) {
     if (key != EnterKey || !Loaded()) return;
     if (!ReadAngle(RotatePFChiInc, ChiInc)) ChiInc = 0;
     if (ChiInc == 0) return;
-    SetAngles(PhiAbs, ChiAbs + ChiInc, true);
+    Operate([&] { return SetAngles(PhiAbs, ChiAbs + ChiInc, true); });
 }
 
-void TPFMainForm::Symmetrise(void (*operation)(PlotGrid&)) {
-    if (!Loaded()) return;
-    TakeShownFigure();
-    SymmetrizeRaw(Data.Raw, operation);
-    SetAngles(0, 0, false);
+void TPFMainForm::Symmetrise(std::initializer_list<void (*)(PlotGrid&)> operations) {
+    Operate([&] {
+        TakeShownFigure();
+        for (auto operation : operations)
+            SymmetrizeRaw(Data.Raw, operation);
+        return SetAngles(0, 0, false);
+    });
 }
 
 void TPFMainForm::XDiadBtnClick() {
-    Symmetrise(MirrorX);
+    Symmetrise({MirrorX});
 }
 
 void TPFMainForm::YDiadBtnClick() {
-    Symmetrise(MirrorY);
+    Symmetrise({MirrorY});
 }
 
+// Both mirrors are one operation, undone as one.
 void TPFMainForm::OrthoBtnClick() {
-    XDiadBtnClick();
-    YDiadBtnClick();
+    Symmetrise({MirrorX, MirrorY});
 }
 
 void TPFMainForm::CylSymBtnClick() {
-    Symmetrise(SymmetrizeCylindrical);
+    Symmetrise({SymmetrizeCylindrical});
 }
 
 void TPFMainForm::SmoothBtnClick() {
@@ -152,13 +158,18 @@ void TPFMainForm::SmoothBtnClick() {
     Extended sPhi = 0, sPsi = 0;
     if (!core::TryParseNumber(PhiSmooth.Text(), sPhi)) sPhi = 0;
     if (!core::TryParseNumber(PsiSmooth.Text(), sPsi)) sPsi = 0;
-    RawArray shown = ShownFigure();
-    if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi); !error.empty()) {
-        Ui().Error(error);
-        return;
-    }
-    Data.Raw.RawPF = std::move(shown);
-    SetAngles(0, 0, false);
+    Operate([&] {
+        RawArray shown = ShownFigure();
+        RawArray coverage = ShownCoverage();
+        if (const std::string error = SmoothPoleFigure(shown, sPhi, sPsi, coverage);
+            !error.empty()) {
+            Ui().Error(error);
+            return false;
+        }
+        Data.Raw.RawPF = std::move(shown);
+        Data.Raw.Coverage = std::move(coverage);
+        return SetAngles(0, 0, false);
+    });
 }
 
 } // namespace kelvara::tarnwick

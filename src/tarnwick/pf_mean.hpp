@@ -1,5 +1,5 @@
 // The mean intensity of a pole figure over the hemisphere, which turns intensities
-// into multiples of a random distribution (m.r.d.).
+// into multiples of a random distribution (m.r.d.), and the range of its values.
 #pragma once
 
 #include "core/declare.hpp"
@@ -13,5 +13,17 @@ namespace kelvara::tarnwick {
 // 72 azimuths (the repeated X = 360 point left out) share it equally. A constant
 // figure gives that constant exactly.
 Extended PoleFigureMean(const RawArray& values);
+
+// The same over the measured points only (Coverage of RawPoleFigure): the weighted
+// sum over them divided by the area they stand for, so that a partial figure's
+// unmeasured rim does not count as intensity 0. A complete coverage gives
+// PoleFigureMean.
+Extended PoleFigureMean(const RawArray& values, const RawArray& coverage);
+
+// Mean, largest and smallest value of the measured points, in the figure's units.
+struct PoleFigureStatistics {
+    Extended Mean = 0, Max = 0, Min = 0;
+};
+PoleFigureStatistics MeasuredStatistics(const RawArray& values, const RawArray& coverage);
 
 } // namespace kelvara::tarnwick

@@ -68,15 +68,20 @@ void AddCells(forms::Picture& picture, const PlotterData& data, const PixelMap& 
     const Plot_Record& rec = data.Plot();
     const PlotGrid& grid = data.Grid;
     const std::vector<GridRing> rings = GridRings(grid);
+    // A figure measured to a tilt below 90 degrees ends at that tilt's circle; beyond
+    // it the disc stays blank.
+    const Extended edge = data.MeasuredChi >= 0 ? EqualAreaRadius(90 - data.MeasuredChi) : 0.5L;
     for (std::size_t k = 0; k < rings.size(); ++k) {
         const GridRing& ring = rings[k];
-        const Extended outer = k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2;
+        const Extended outer = std::min(
+            edge, k == 0 ? ring.Radius : (ring.Radius + rings[k - 1].Radius) / 2);
         const Extended inner = k + 1 < rings.size() ? (ring.Radius + rings[k + 1].Radius) / 2 : 0;
         const int n = ring.Last - ring.First + 1;
         const Extended half = n > 1 ? 180.0L / n : 180;
         for (int g = ring.First; g <= ring.Last; ++g) {
             const int shown = g < static_cast<int>(rec.RecIndex.size()) ? rec.RecIndex[g] : 0;
             if (shown < 1 || shown >= static_cast<int>(rec.Colors.size())) continue;
+            if (!PointMeasured(grid, g) || inner >= outer) continue;
             const Extended a = n > 1 ? grid.GridX[g] : 0;
             picture.Add(forms::PictureCell{Sector(map, inner, outer, a - half, a + half),
                                            P(rec.Colors[shown])});
@@ -96,12 +101,15 @@ std::string Number(Extended v, int decimals) {
 }
 
 void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h) {
-    const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic && data.Scale.Min > 0;
+    const bool logarithmic = data.Scale.Fixed && data.Scale.Logarithmic &&
+                             data.Scale.Min > 0 && !data.Difference;
     forms::PictureColorBar bar;
-    const double top = 34, bottom = std::max(top + 20, h - 30.0);
+    // As tall as the figure's square, whatever room the window leaves below it.
+    const double top = 34, bottom = std::max(top + 20, std::min(h, s) - 30.0);
     bar.Frame = {s + 8.0, top, 16, bottom - top};
     for (int c = 0; c < 1024; c += 8)
-        bar.Colors.push_back(P(PoleFigureColor(c + 4)));
+        bar.Colors.push_back(P(data.Difference ? DivergingColor((c + 4) / 1023.0L)
+                                               : MapColor(data.Map, (c + 4) / 1023.0L)));
     bar.Ticks = ColorBarTicks(data.ScaleLow, data.ScaleHigh, logarithmic);
     bar.Title = "m.r.d.";
     bar.Ink = Ink;
@@ -119,22 +127,23 @@ void AddColorBar(forms::Picture& picture, const PlotterData& data, int s, int h)
     }
 }
 
-// The rim, ticks of the sample axes outside it and their labels.
+// The rim, ticks of the sample axes outside it and their labels beyond the ticks:
+// RD right of the rim (azimuth 0), TD above it (azimuth 90).
 void AddAxes(forms::Picture& picture, const PixelMap& map, const PoleFigureLabels& labels) {
     picture.Add(forms::PicturePolyline{Circle(map, 0.5L), Ink, 1.2, true});
     for (int a = 0; a < 360; a += 90)
         picture.Add(forms::PicturePolyline{{map.Polar(0.5L, a), map.Polar(0.53L, a)}, Ink, 1.2});
-    const PicturePoint right = map(0.5L, 0), up = map(0, 0.5L);
+    const PicturePoint right = map(0.535L, 0), up = map(0, 0.535L);
     using forms::TextAlign;
-    picture.Add(forms::PictureText{{right.X - 3, right.Y - 3},
+    picture.Add(forms::PictureText{{right.X + 2, right.Y},
                                    labels.Horizontal,
                                    Ink,
                                    12,
-                                   TextAlign::End,
-                                   TextAlign::End,
+                                   TextAlign::Start,
+                                   TextAlign::Centre,
                                    true});
     picture.Add(forms::PictureText{
-        {up.X + 4, up.Y + 2}, labels.Vertical, Ink, 12, TextAlign::Start, TextAlign::Start, true});
+        {up.X, up.Y - 1}, labels.Vertical, Ink, 12, TextAlign::Centre, TextAlign::End, true});
 }
 
 // The contour lines at the chosen levels, over the cells and under the axes.
@@ -152,7 +161,27 @@ std::string ContourText(const std::vector<Extended>& levels) {
     return text.empty() ? text : text + " m.r.d.";
 }
 
-// A ring around every point picked with the mouse.
+// The measured 5-degree data's largest and smallest value (and a difference's mean)
+// in m.r.d.: the values the colour bar spans and a saved file's title states.
+std::string RangeText(const PlotterData& data) {
+    if (data.Mean == 0) return {};
+    const PoleFigureStatistics& s = data.Statistics;
+    if (data.Difference)
+        return "difference max " + Number(s.Max / data.Mean, 2) + "  min " +
+               Number(s.Min / data.Mean, 2) + "  mean " + Number(s.Mean / data.Mean, 2) +
+               " m.r.d.";
+    return "max " + Number(s.Max / data.Mean, 2) + "  min " + Number(s.Min / data.Mean, 2) +
+           " m.r.d.";
+}
+
+// "measured to 80 deg" for a partial figure, "blank: not measured" when its measured
+// part is no longer whole rings (tilted); empty for a complete figure.
+std::string CoverageText(Extended measuredChi) {
+    if (measuredChi >= 90) return {};
+    if (measuredChi < 0) return "blank: not measured";
+    return "measured to " + core::FloatToStr(measuredChi) + " deg";
+}
+
 // A line of small text at the plot area's left edge, its foot `rise` pixels above the
 // area's bottom.
 void AddFootLine(forms::Picture& picture, const forms::PictureRect& area, double rise,
@@ -165,6 +194,7 @@ void AddFootLine(forms::Picture& picture, const forms::PictureRect& area, double
                                    forms::TextAlign::End});
 }
 
+// A ring around every point picked with the mouse.
 void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& map) {
     for (std::size_t k = 1; k < rec.SubSel.size(); ++k) {
         const int g = rec.SubSel[k];
@@ -176,6 +206,18 @@ void AddPicks(forms::Picture& picture, const Plot_Record& rec, const PixelMap& m
         marker.Pen = Ink;
         picture.Add(marker);
     }
+}
+
+// The bar's two ends labelled with their values (2 decimals), the round ticks that
+// would crowd them (closer than EndClearance of the height) left out.
+constexpr double EndClearance = 0.06;
+std::vector<forms::PictureColorBar::Tick>
+WithEnds(std::vector<forms::PictureColorBar::Tick> ticks, Extended low, Extended high) {
+    std::vector<forms::PictureColorBar::Tick> out{{0, Number(low, 2)}};
+    for (const auto& t : ticks)
+        if (t.Fraction > EndClearance && t.Fraction < 1 - EndClearance) out.push_back(t);
+    out.push_back({1, Number(high, 2)});
+    return out;
 }
 
 } // namespace
@@ -197,7 +239,7 @@ std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended h
                 const Extended v = m * std::pow(10.0L, e);
                 if (v >= low * (1 - 1e-12L) && v <= high * (1 + 1e-12L)) add(v, -e);
             }
-        return ticks;
+        return WithEnds(std::move(ticks), low, high);
     }
     const Extended raw = (high - low) / 5;
     const Extended power = std::pow(10.0L, std::floor(std::log10(raw)));
@@ -208,7 +250,7 @@ std::vector<forms::PictureColorBar::Tick> ColorBarTicks(Extended low, Extended h
     for (Extended v = std::ceil(low / step - 1e-9L) * step; v <= high * (1 + 1e-12L) + 1e-12L;
          v += step)
         add(v, decimals);
-    return ticks;
+    return WithEnds(std::move(ticks), low, high);
 }
 
 forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
@@ -234,11 +276,14 @@ forms::Picture PoleFigurePicture(const PlotterData& data, int w, int h,
     AddPicks(picture, rec, map);
     picture.Add(forms::PicturePolyline{area.Corners(), Ink, 1, true, false});
     picture.Add(forms::PictureText{{area.Left + 4, area.Top + 2}, labels.Title, Ink, 12});
-    const std::string range =
-        "max " + Number(rec.GMaxZ, 2) + "  min " + Number(rec.GMinZ, 2) + " m.r.d.";
-    AddFootLine(picture, area, 2, range);
-    if (const std::string contours = ContourText(data.ContourLevels); !contours.empty())
-        AddFootLine(picture, area, 16, contours);
+    AddFootLine(picture, area, 2, RangeText(data));
+    double rise = 16;
+    if (const std::string contours = ContourText(data.ContourLevels); !contours.empty()) {
+        AddFootLine(picture, area, rise, contours);
+        rise += 14;
+    }
+    if (const std::string coverage = CoverageText(data.MeasuredChi); !coverage.empty())
+        AddFootLine(picture, area, rise, coverage);
     AddColorBar(picture, data, s, h);
     return picture;
 }

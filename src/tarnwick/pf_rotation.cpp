@@ -124,9 +124,18 @@ RawArray TurnAndTilt(const RawPoleFigure& raw, Extended phi, Extended chi, std::
     return out;
 }
 
+RawArray TurnAndTiltCoverage(const RawPoleFigure& raw, Extended phi, Extended chi) {
+    RawPoleFigure coverage = raw;
+    coverage.RawPF = raw.Coverage;
+    RawArray out = TurnAndTilt(coverage, phi, chi);
+    for (int i = 1; i <= RawPFCount; ++i)
+        out[i] = IsMeasured(out[i]) ? 1 : 0;
+    return out;
+}
+
 void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log, Extended phi) {
     data.RotPF = TurnAndTilt(data.Raw, phi, chi, log);
-    RebuildPlotGrid(data, data.RotPF, rho);
+    RebuildPlotGrid(data, data.RotPF, TurnAndTiltCoverage(data.Raw, phi, chi), rho);
 }
 
 } // namespace kelvara::tarnwick

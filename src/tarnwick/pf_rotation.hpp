@@ -25,6 +25,10 @@ RealArray RotateAzimuth(const RealArray& X, const RealArray& Y, const RealArray&
 RawArray TurnAndTilt(const RawPoleFigure& raw, Extended phi, Extended chi,
                      std::string* log = nullptr);
 
+// The coverage of TurnAndTilt(raw, phi, chi): 1 where the turned and tilted point was
+// taken from measured points only, else 0.
+RawArray TurnAndTiltCoverage(const RawPoleFigure& raw, Extended phi, Extended chi);
+
 // TurnAndTilt of data.Raw into RotPF, then the plot grid and GridBase rebuilt from
 // RotPF at resolution rho.
 void TiltPoleFigure(PlotterData& data, Extended chi, Extended rho, std::string* log = nullptr,

@@ -12,8 +12,14 @@ Extended SmoothingWeight(Extended s);
 
 // Smooths RawPF once with the three-point kernel (w, 1, w)/(2w + 1): first along each
 // ring with the widths sPhi (cyclic in azimuth), then across the rings 1..17 with
-// sPsi (the rim and centre rings are smoothed only along the ring). A width that is
+// sPsi (the rim and centre rings are smoothed only along the ring). Only measured
+// points (`coverage`, see RawPoleFigure) are smoothed and only measured neighbours
+// enter the kernel, whose weights are then renormalised: the outermost ring of a
+// partial figure is smoothed across with the ring inside it alone. A width that is
 // zero leaves RawPF unchanged and returns the reason; otherwise an empty text.
+std::string SmoothPoleFigure(RawArray& RawPF, Extended sPhi, Extended sPsi,
+                             const RawArray& coverage);
+// The same for a complete figure.
 std::string SmoothPoleFigure(RawArray& RawPF, Extended sPhi, Extended sPsi);
 
 } // namespace kelvara::tarnwick

@@ -80,25 +80,43 @@ void SymmetrizeCylindrical(PlotGrid& grid) {
 
 void SymmetrizeRaw(RawPoleFigure& raw, void (*operation)(PlotGrid&)) {
     constexpr int PerRing = RawRingPoints - 1;
-    PlotGrid grid;
-    grid.GridCount = RawRings * PerRing;
-    grid.GridX.assign(grid.GridCount + 1, 0);
-    grid.GridY.assign(grid.GridCount + 1, 0);
-    grid.GridZ.assign(grid.GridCount + 1, 0);
+    // The operations average values; run on the measured values (unmeasured ones as 0)
+    // and on the coverage alike, their ratio is the average over the measured points
+    // alone, and a point is measured afterwards when any point it was averaged with was.
+    PlotGrid values, coverage;
+    for (PlotGrid* grid : {&values, &coverage}) {
+        grid->GridCount = RawRings * PerRing;
+        grid->GridX.assign(grid->GridCount + 1, 0);
+        grid->GridY.assign(grid->GridCount + 1, 0);
+        grid->GridZ.assign(grid->GridCount + 1, 0);
+    }
     auto each = [&](auto f) {
         for (int r = 0; r < RawRings; ++r)
             for (int j = 1; j <= PerRing; ++j)
                 f(r * PerRing + j, RawIndex(r, j));
     };
     each([&](int g, int i) {
-        grid.GridX[g] = raw.RawX[i];
-        grid.GridY[g] = raw.RawY[i];
-        grid.GridZ[g] = raw.RawPF[i];
+        const Extended m = IsMeasured(raw.Coverage[i]) ? 1 : 0;
+        for (PlotGrid* grid : {&values, &coverage}) {
+            grid->GridX[g] = raw.RawX[i];
+            grid->GridY[g] = raw.RawY[i];
+        }
+        values.GridZ[g] = m * raw.RawPF[i];
+        coverage.GridZ[g] = m;
     });
-    operation(grid);
-    each([&](int g, int i) { raw.RawPF[i] = grid.GridZ[g]; });
-    for (int r = 0; r < RawRings; ++r)
+    operation(values);
+    operation(coverage);
+    each([&](int g, int i) {
+        const Extended m = coverage.GridZ[g];
+        if (m <= 0) return;
+        // A complete figure (m = 1 everywhere) keeps the plain averages.
+        raw.RawPF[i] = m == 1 ? values.GridZ[g] : values.GridZ[g] / m;
+        raw.Coverage[i] = 1;
+    });
+    for (int r = 0; r < RawRings; ++r) {
         raw.RawPF[RawIndex(r, RawRingPoints)] = raw.RawPF[RawIndex(r, 1)];
+        raw.Coverage[RawIndex(r, RawRingPoints)] = raw.Coverage[RawIndex(r, 1)];
+    }
 }
 
 } // namespace kelvara::tarnwick

@@ -18,7 +18,8 @@ void MirrorY(PlotGrid& grid);
 void SymmetrizeCylindrical(PlotGrid& grid);
 
 // Applies one of the above to the 5-degree grid of `raw` (its 72 azimuths per ring;
-// the closing point X = 360 then repeats X = 0 again).
+// the closing point X = 360 then repeats X = 0 again), averaging measured points only
+// (raw.Coverage): a point is measured afterwards when a point it was averaged with was.
 void SymmetrizeRaw(RawPoleFigure& raw, void (*operation)(PlotGrid&));
 
 } // namespace kelvara::tarnwick

@@ -81,4 +81,11 @@ void BuildPlotGrid(const RawArray& S, const RawPoleFigure& coords, Extended rho,
     grid.GridZ[g] = InterpolatePF(S, coords, 90, 0);
 }
 
+void SetGridCoverage(PlotGrid& grid, const RawArray& coverage, const RawPoleFigure& coords) {
+    grid.Measured.assign(static_cast<std::size_t>(grid.GridCount) + 1, true);
+    for (int g = 1; g <= grid.GridCount; ++g)
+        grid.Measured[static_cast<std::size_t>(g)] =
+            IsMeasured(InterpolatePF(coverage, coords, grid.GridY[g], grid.GridX[g]));
+}
+
 } // namespace kelvara::tarnwick

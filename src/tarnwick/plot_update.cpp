@@ -19,39 +19,6 @@ struct Range {
     Extended Min = 0, Max = 0;
 };
 
-// x range of the points widened by twice the symbol size in plot units.
-Range XRange(const RealArray& x, int n, const Plot_Record& rec) {
-    Range r{x[1], x[1]};
-    for (int i = 2; i <= n; ++i) {
-        r.Min = std::min(r.Min, x[i]);
-        r.Max = std::max(r.Max, x[i]);
-    }
-    const Extended u = rec.Width > 0 ? (r.Max - r.Min) * rec.SymbolSize.X / rec.Width : 0;
-    r.Min -= 2 * u;
-    r.Max += 2 * u;
-    if (r.Max == r.Min) {
-        r.Min -= 0.5L;
-        r.Max += 0.5L;
-    }
-    return r;
-}
-
-// y range grown point by point, each widening by twice the symbol size of the
-// range reached so far.
-Range YRange(const RealArray& y, int n, const Plot_Record& rec) {
-    Range r{y[1], y[1]};
-    for (int i = 1; i <= n; ++i) {
-        const Extended u = rec.Height > 0 ? (r.Max - r.Min) * rec.SymbolSize.Y / rec.Height : 0;
-        if (r.Min > y[i] - u) r.Min = y[i] - 2 * u;
-        if (r.Max < y[i] + u) r.Max = y[i] + 2 * u;
-    }
-    if (r.Max - r.Min < 1e-15L) {
-        r.Min -= 0.5L;
-        r.Max += 0.5L;
-    }
-    return r;
-}
-
 // Tick values of the axes; kept in the record although pole figures draw no axes.
 void ComputeTicks(Plot_Record& rec) {
     auto labels = [](int count, Extended lo, Extended hi, int digits) {
@@ -78,16 +45,6 @@ bool InView(const Plot_Record& rec, TPoint symbol, Extended x, Extended y) {
 }
 
 } // namespace
-
-TColor PoleFigureColor(int c) {
-    c = std::clamp(c, 0, 1023);
-    auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
-    if (c <= 255) return {0, u8(c), 255};
-    if (c <= 511) return {0, 255, u8(255 - (c - 256))};
-    if (c <= 767) return {u8(c - 512), 255, 0};
-    if (c == 768) return {255, 255, 0};
-    return {255, u8(1024 - c), 0};
-}
 
 Extended ScaleFraction(Extended v, Extended low, Extended high, bool logarithmic) {
     if (!(high > low)) return 0;
@@ -131,21 +88,35 @@ void ComputePlot(PlotterData& data) {
     if (mean != 0)
         for (int g = 1; g <= n; ++g)
             norm[g] /= mean;
-    int iMax = 1, iMin = 1;
-    for (int g = 2; g <= n; ++g) {
-        if (norm[g] > norm[iMax]) iMax = g;
-        if (norm[g] < norm[iMin]) iMin = g;
+    // The range of the measured points: an unmeasured rim is not data.
+    int iMax = 0, iMin = 0;
+    for (int g = 1; g <= n; ++g) {
+        if (!PointMeasured(grid, g)) continue;
+        if (iMax == 0 || norm[g] > norm[iMax]) iMax = g;
+        if (iMin == 0 || norm[g] < norm[iMin]) iMin = g;
     }
-    const Extended vMax = norm[iMax], vMin = norm[iMin];
+    const Extended vMax = iMax ? norm[iMax] : 0, vMin = iMin ? norm[iMin] : 0;
     rec.GMaxZ = vMax;
     rec.GMinZ = vMin;
     const ColorScale& scale = data.Scale;
     const bool logarithmic = scale.Fixed && scale.Logarithmic && scale.Min > 0;
-    data.ScaleLow = scale.Fixed && scale.Max > scale.Min ? scale.Min : vMin;
-    data.ScaleHigh = scale.Fixed && scale.Max > scale.Min ? scale.Max : vMax;
+    // The colours span the measured 5-degree data (which the plot grid interpolates,
+    // so that its values lie within), the range a written file's title states.
+    const Extended dataMin = mean != 0 ? data.Statistics.Min / mean : vMin;
+    const Extended dataMax = mean != 0 ? data.Statistics.Max / mean : vMax;
+    data.ScaleLow = scale.Fixed && scale.Max > scale.Min ? scale.Min : dataMin;
+    data.ScaleHigh = scale.Fixed && scale.Max > scale.Min ? scale.Max : dataMax;
+    if (data.Difference) {
+        // Centred on 0, as far below as above, so that white means no difference.
+        const Extended reach = std::max(std::fabs(dataMin), std::fabs(dataMax));
+        data.ScaleLow = reach > 0 ? -reach : -1;
+        data.ScaleHigh = reach > 0 ? reach : 1;
+    }
 
-    // The data ranges; they are the view unless one was chosen with the mouse.
-    const Range rx = XRange(x, n, rec), ry = YRange(y, n, rec);
+    // The view unless one was chosen with the mouse: the same square around the disc
+    // whatever the size or turn, so that the disc is round and the sample axes are
+    // labelled outside its rim.
+    const Range rx{-PoleFigureReach, PoleFigureReach}, ry = rx;
     rec.MinX[1] = rx.Min;
     rec.MaxX[1] = rx.Max;
     rec.MinY[1] = ry.Min;
@@ -175,8 +146,9 @@ void ComputePlot(PlotterData& data) {
         rec.PlotY[1][shown] = y[g];
         rec.YErr[1][shown] = 0;
         rec.PlotZ[shown] = v[g];
-        const Extended f = ScaleFraction(norm[g], data.ScaleLow, data.ScaleHigh, logarithmic);
-        rec.Colors[shown] = PoleFigureColor(static_cast<int>(std::lround(f * 1023)));
+        const Extended f = ScaleFraction(norm[g], data.ScaleLow, data.ScaleHigh,
+                                         logarithmic && !data.Difference);
+        rec.Colors[shown] = data.Difference ? DivergingColor(f) : MapColor(data.Map, f);
     }
     rec.NPTS[1] = shown;
     ComputeTicks(rec);

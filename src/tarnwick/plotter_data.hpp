@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tarnwick/pf_mean.hpp"
+#include "tarnwick/plot_colour_map.hpp"
 #include "tarnwick/pf_var.hpp"
 #include "tarnwick/plot_grid.hpp"
 #include "tarnwick/raw_pole_figure.hpp"
@@ -25,10 +27,21 @@ struct PlotterData {
     RawArray FirstPF;               // RawPF of the first of several files opened together
     PlotGrid Grid;                  // GridX, GridY, GridZ, GridCount
     RealArray GridBase;             // GridZ as last built from a 5-degree grid
-    // Area-weighted mean (PoleFigureMean) of that 5-degree grid: the intensity of one
-    // m.r.d. in the plot, its title and its colour bar, as in a written file's title.
+    std::vector<bool> MeasuredBase; // Measured of that build
+    // Area-weighted mean (PoleFigureMean) of the measured points of that 5-degree grid:
+    // the intensity of one m.r.d. in the plot, its title and its colour bar, as in a
+    // written file's title.
     Extended Mean = 0;
+    // The figure is a signed difference (Subtract): its m.r.d. unit is DifferenceScale,
+    // not its mean, and its colours diverge from white at 0.
+    bool Difference = false;
+    // Mean, largest and smallest measured value of that 5-degree grid (its units).
+    PoleFigureStatistics Statistics;
+    // The tilt range of the figure as shown: 90 when complete, -1 when the measured
+    // part is not whole rings (a partial figure tilted).
+    Extended MeasuredChi = 90;
     ColorScale Scale;
+    ColourMap Map = ColourMap::Rainbow; // of an intensity figure; a difference diverges
     // m.r.d. levels of the contour lines drawn over the figure, ascending; none when empty.
     std::vector<Extended> ContourLevels;
     // The m.r.d. range the colours of the last ComputePlot span (the colour bar's).
@@ -48,8 +61,16 @@ struct PlotterData {
 // Half width and height of the squares as drawn: SymbolSize times Magnification.
 TPoint DrawnSymbolSize(const PlotterData& data);
 
-// Builds the plot grid from `source` at resolution rho, copies it into GridBase, takes
-// its Mean and makes every grid point displayable (point arrays sized to GridCount + 1).
+// Builds the plot grid from `source` (measured where `coverage` says) at resolution
+// rho, copies it into GridBase, takes its Mean and Statistics over the measured points
+// and makes every grid point displayable (point arrays sized to GridCount + 1).
+void RebuildPlotGrid(PlotterData& data, const RawArray& source, const RawArray& coverage,
+                     Extended rho);
+// The same for a complete figure.
 void RebuildPlotGrid(PlotterData& data, const RawArray& source, Extended rho);
+
+// Turns the plot grid built last (GridBase and the coverage it was built with) by phi
+// degrees about the centre (RotateAzimuth) into GridZ and Measured.
+void TurnPlotGrid(PlotterData& data, Extended phi);
 
 } // namespace kelvara::tarnwick

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "tarnwick/plot_drawing.hpp"
+#include "tarnwick/plot_update.hpp"
 
 namespace kelvara::gui {
 namespace {
@@ -52,9 +53,15 @@ TEST(TarnwickWindow, ShowsAPoleFigureInTheDrawingArea) {
     QWidget* area = window.DrawingArea();
     EXPECT_EQ(form.PaintWidth(), area->width());
     EXPECT_EQ(form.PaintHeight(), area->height());
-    // The figure's smallest and largest values are drawn blue and red.
-    EXPECT_TRUE(Shows(area, qRgb(0, 0, 255)));
-    EXPECT_TRUE(Shows(area, qRgb(255, 0, 0)) || Shows(area, qRgb(255, 1, 0)));
+    // The plot grid's smallest and largest values are drawn in their colours on the
+    // scale, which runs from blue to red over the measured 5-degree data.
+    auto shown = [&](Extended v) {
+        const tarnwick::TColor c = tarnwick::PoleFigureColor(static_cast<int>(std::lround(
+            tarnwick::ScaleFraction(v, form.Data.ScaleLow, form.Data.ScaleHigh, false) * 1023)));
+        return Shows(area, qRgb(c.r, c.g, c.b));
+    };
+    EXPECT_TRUE(shown(form.Data.Plot().GMinZ));
+    EXPECT_TRUE(shown(form.Data.Plot().GMaxZ));
     // The list of the file's pole figures is shown; picking one redraws.
     auto* list = window.Binding().WidgetAs<QComboBox>("PoleFigureBox");
     ASSERT_NE(list, nullptr);
@@ -132,10 +139,13 @@ TEST(TarnwickWindow, EnlargedFigureHasNoGapsAndAFixedScale) {
         s - rec.MarginBottom - (0 - double(rec.GMinY)) / double(rec.GMaxY - rec.GMinY) * span;
     const double radius = 0.5 / double(rec.GMaxX - rec.GMinX) * span;
     ASSERT_GT(radius, 300);
+    // popla.epf is measured to chi = 80 degrees, whose circle has sqrt(2) sin(40 deg)
+    // of the rim's radius; beyond it the disc is blank by design.
+    const double measured = radius * std::sqrt(2.0) * std::sin(40 * M_PI / 180);
     int gaps = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (std::hypot(x - cx, y - cy) < radius - 3 && y > cy - radius + 40 &&
+            if (std::hypot(x - cx, y - cy) < measured - 3 && y > cy - radius + 40 &&
                 (image.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
                 ++gaps;
     EXPECT_EQ(gaps, 0);
@@ -219,6 +229,28 @@ TEST(TarnwickWindow, PointerValueInTheStatusBarAndContourLines) {
     QApplication::processEvents();
     EXPECT_FALSE(panel().empty());
     SaveScreenshot(window, "contours");
+}
+
+// Ctrl+Z and Ctrl+Y in the window undo and redo the last operation on the figure.
+TEST(TarnwickWindow, CtrlZAndCtrlYUndoAndRedo) {
+    TarnwickWindow window({Fixture("external/mtex/popla.epf")});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    tarnwick::TPFMainForm& form = window.Form();
+    ASSERT_EQ(form.Data.RecordCount, 1);
+    const tarnwick::RawArray read = form.Data.Raw.RawPF;
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("SmoothBtn"), Qt::LeftButton);
+    const tarnwick::RawArray smoothed = form.Data.Raw.RawPF;
+    ASSERT_NE(smoothed, read);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Data.Raw.RawPF, read);
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form.Data.Raw.RawPF, smoothed);
+    EXPECT_TRUE(window.Binding().WidgetAs<QPushButton>("UndoButton")->isEnabled());
+    EXPECT_FALSE(window.Binding().WidgetAs<QPushButton>("RedoButton")->isEnabled());
+    // Back to the figure as read, so that closing asks nothing.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(form.Modified());
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(CopperPoleFigures, TarnwickReadsOneMRDAsOneHundredAndTheTitleItsOwnWay) {
         EXPECT_NEAR(PoleFigureMean(pf.Values), 100, 0.5L);
         EXPECT_EQ(HeaderReflection(pf.Header), std::string(r.field).erase(3, 1).erase(1, 1));
         const std::string ours = pf.Title.substr(pf.Title.find(" max="));
-        const std::string theirs = TitleWithMax(pf.Title, pf.Values);
+        const std::string theirs = TitleWithMax(pf.Title, pf.Values, pf.Coverage());
         const Extended a = std::stold(ours.substr(5)),
                        b = std::stold(theirs.substr(theirs.find(" max=") + 5));
         EXPECT_NEAR(a, b, 0.01L) << pf.Title;

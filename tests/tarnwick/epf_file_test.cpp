@@ -266,7 +266,7 @@ TEST(WritePoleFigureFile, ReadWriteReadKeepsEveryFigureOfTheRealFiles) {
             const EPFPoleFigure& b = back.PoleFigures[0];
             EXPECT_EQ(b.Header, pf.Header);
             EXPECT_EQ(HeaderReflection(b.Header), HeaderReflection(pf.Header));
-            EXPECT_EQ(b.Title, TitleWithMax(pf.Title, pf.Values));
+            EXPECT_EQ(b.Title, TitleWithMax(pf.Title, pf.Values, pf.Coverage()));
             EXPECT_EQ(b.Title.substr(0, pf.Title.size()), pf.Title);
             EXPECT_EQ(b.Values, pf.Values);
             // A second cycle changes nothing: the max is replaced, not appended again.
@@ -325,8 +325,8 @@ TEST(WritePoleFigureFile, TitleMaxUsesTheAreaWeightedMean) {
         testing::RawFrom([](Extended y, Extended) { return 90 - y < 60 ? 100 : 400; });
     const Extended mean = 100 + 300 * std::cos(57.5L * 3.14159265358979323846L / 180);
     const std::string expected = core::FloatToStrF(400 / mean, core::FloatFormat::Fixed, 6, 3);
-    EXPECT_EQ(TitleWithMax("t max=9.999 m.r.d", stepped), "t max=" + expected + " m.r.d");
-    EXPECT_EQ(TitleWithMax("DFB=CORRECTI", stepped), "DFB=CORRECTI max=" + expected + " m.r.d");
+    EXPECT_EQ(TitleWithMax("t max=9.999 m.r.d", stepped, CoverageToChi(90)), "t max=" + expected + " m.r.d");
+    EXPECT_EQ(TitleWithMax("DFB=CORRECTI", stepped, CoverageToChi(90)), "DFB=CORRECTI max=" + expected + " m.r.d");
 }
 
 TEST(WritePoleFigureFile, NegativeValuesAreWrittenAsTheyAre) {

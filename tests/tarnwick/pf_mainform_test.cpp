@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <tuple>
 
 #include "core/number_parse.hpp"
 #include <sstream>
@@ -11,7 +13,9 @@
 #include "forms/batch_ui_services.hpp"
 #include "support/write_faults.hpp"
 #include "tarnwick/epf_file.hpp"
+#include "tarnwick/pf_mean.hpp"
 #include "tarnwick/pf_rotation.hpp"
+#include "tarnwick/plot_update.hpp"
 #include "tarnwick/plot_drawing.hpp"
 #include "tarnwick_test_support.hpp"
 
@@ -157,18 +161,77 @@ TEST_F(PlotterWindow, OpeningOneOrTwoFiles) {
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] + 100) << i;
     EXPECT_EQ(w->PlotLabel(), "sloped.epf + flat.epf");
-    // Subtract: sloped - flat runs from 50 - 100 = -50 upwards: lifted by 50, and
-    // the user is told so.
-    EXPECT_EQ(w.out.str().find("raised"), std::string::npos);
+    // Subtract: each in its own m.r.d. (flat: 100 per m.r.d.), the difference in m.r.d.
+    // times 100, signed: nothing is lifted. The unsaved sum is given up.
     w->SubtractBtn.UserClick();
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w.Open({sloped, flat});
+    const Extended m = PoleFigureMean(expected.Raw.RawPF);
     for (int i = 1; i <= RawPFCount; ++i)
-        ASSERT_EQ(w->Data.Raw.RawPF[i], expected.Raw.RawPF[i] - 100 + 50) << i;
-    EXPECT_NE(w.out.str().find("sloped.epf - flat.epf goes down to -50.0: a pole figure holds "
-                               "no negative intensity, so every value was raised by 50.0"),
-              std::string::npos)
-        << w.out.str();
+        ASSERT_NEAR(double(w->Data.Raw.RawPF[i]),
+                    double(100 * (expected.Raw.RawPF[i] / m - 1)), 1e-12)
+            << i;
     EXPECT_EQ(w->Data.FirstPF[1315], Sloped(1, 0));
+}
+
+// 100 + round(40 cos phi) minus the uniform 200: the cosine's ring sums vanish (the
+// rounding is odd in cos phi), so the first holds 100 and the second 200 per m.r.d.,
+// and the difference is round(40 cos phi) / 100 m.r.d.: both signs on every ring.
+TEST_F(PlotterWindow, SubtractGivesASignedDifferenceDrawnAndSavedAsSuch) {
+    auto wave = [](int, int k) {
+        return 100 + static_cast<int>(std::lround(40 * std::cos(k * 5 * M_PI / 180)));
+    };
+    const std::string first = dir.File("wave.epf"), second = dir.File("flat200.epf");
+    WriteFile(first, EpfText(wave));
+    WriteFile(second, EpfText([](int, int) { return 200; }));
+    Window w;
+    w->SubtractBtn.UserClick();
+    w.Open({first, second});
+    ASSERT_EQ(w->Data.RecordCount, 1) << w.out.str();
+    EXPECT_TRUE(w->Data.Difference);
+    for (int i = 1; i <= 19; ++i)
+        for (int k = 0; k < 72; ++k)
+            ASSERT_NEAR(double(w->Data.Raw.RawPF[RawIndex(19 - i, k + 1)]), wave(i, k) - 100,
+                        1e-12)
+                << i << " " << k;
+    // In m.r.d.: +-0.4 at phi 0 and 180, the scale centred on 0.
+    const Plot_Record& rec = w->Data.Plot();
+    EXPECT_NEAR(double(rec.GMaxZ), 0.4, 1e-12);
+    EXPECT_NEAR(double(rec.GMinZ), -0.4, 1e-12);
+    EXPECT_EQ(w->Data.ScaleLow, -w->Data.ScaleHigh);
+    // Drawn in the diverging map: its two ends at the extremes, white-ish at 0, and
+    // no colour of the rainbow scale.
+    const forms::Picture picture = w->CurrentPicture();
+    std::set<std::tuple<int, int, int>> fills;
+    for (const forms::PictureCell* c : picture.All<forms::PictureCell>())
+        fills.insert({c->Fill.r, c->Fill.g, c->Fill.b});
+    auto has = [&](TColor c) { return fills.count({c.r, c.g, c.b}) > 0; };
+    EXPECT_TRUE(has(DivergingColor(0)));
+    EXPECT_TRUE(has(DivergingColor(1)));
+    EXPECT_TRUE(has(DivergingColor(0.5L)));
+    EXPECT_FALSE(has(PoleFigureColor(0)));
+    EXPECT_FALSE(has(PoleFigureColor(1023)));
+    const auto bars = picture.All<forms::PictureColorBar>();
+    ASSERT_EQ(bars.size(), 1u);
+    const TColor low = DivergingColor(4 / 1023.0L);
+    EXPECT_EQ(bars[0]->Colors.front(), (forms::PictureColor{low.r, low.g, low.b}));
+
+    // Saved and read back: the same signed values, still a difference.
+    const std::string saved = dir.File("difference.epf");
+    w.ui.QueueFile({false, {saved}, 1});
+    w->SaveButton.UserClick();
+    const EPFContents back = ReadEPFContents(saved);
+    ASSERT_TRUE(back.Ok()) << back.Error << w.out.str();
+    EXPECT_TRUE(back.PoleFigures[0].Difference());
+    EXPECT_NE(back.PoleFigures[0].Title.find("signed difference max=0.400 min=-0.400 m.r.d"),
+              std::string::npos)
+        << back.PoleFigures[0].Title;
+    for (int i = 1; i <= RawPFCount; ++i)
+        ASSERT_NEAR(double(back.PoleFigures[0].Values[i]), double(w->Data.Raw.RawPF[i]), 1e-9) << i;
+    Window again;
+    again.Open({saved});
+    EXPECT_TRUE(again->Data.Difference);
+    EXPECT_NEAR(double(again->Data.Plot().GMinZ), -0.4, 1e-12);
 }
 
 TEST_F(PlotterWindow, AFileThatCannotBeReadKeepsTheDisplay) {
@@ -369,6 +432,7 @@ TEST_F(PlotterWindow, AngleFieldsAgreeWithThePicture) {
                 w->PlotResBox.UserSelect(2);
                 break;
             case Step::Reload:
+                w.ui.QueueAnswer(forms::Answer::Yes); // the turned figure is given up
                 w->ReloadButton.UserClick();
                 break;
             }
@@ -434,6 +498,7 @@ TEST_F(PlotterWindow, SmoothingChangesTheDataUntilReload) {
     w->SmoothBtn.UserClick();
     EXPECT_NE(w.out.str().find("filter width"), std::string::npos);
     EXPECT_EQ(w->Data.Raw.RawPF, smoothed);
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w->ReloadButton.UserClick();
     EXPECT_EQ(w->Data.Raw.RawPF, raw);
 }
@@ -538,6 +603,12 @@ TEST_F(PlotterWindow, SeveralPoleFiguresInOneFile) {
     EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
     EXPECT_EQ(w->PlotLabel(), "popla.epf (3 of 4)");
     w->SmoothBtn.UserClick();
+    // Reload asks before the smoothed figure is lost: No keeps it.
+    const RawArray smoothed = w->Data.Raw.RawPF;
+    w.ui.QueueAnswer(forms::Answer::No);
+    w->ReloadButton.UserClick();
+    EXPECT_EQ(w->Data.Raw.RawPF, smoothed);
+    w.ui.QueueAnswer(forms::Answer::Yes);
     w->ReloadButton.UserClick();
     EXPECT_EQ(w->Data.Raw.RawPF, all.PoleFigures[2].Values);
     // A file with one pole figure hides the list.

@@ -193,19 +193,25 @@ TEST(SmoothPoleFigure, ConstantStaysAndRimAndCentreOnlyAlongRings) {
     EXPECT_EQ(r, before);
 }
 
-TEST(CombinePoleFigures, AddAndSubtract) {
+TEST(CombinePoleFigures, AddAndSignedSubtract) {
     const RawArray first = testing::RawFrom([](Extended y, Extended) { return 100 + y; });
     const RawArray last = testing::RawFrom([](Extended, Extended x) { return x; });
     RawArray sum = last;
-    EXPECT_EQ(CombinePoleFigures(sum, first, true), 0);
+    AddPoleFigures(sum, first);
     for (int i = 1; i <= RawPFCount; ++i)
         ASSERT_EQ(sum[i], first[i] + last[i]);
-    // first - last reaches 100 + 0 - 360 = -260 at the rim, X = 360: lifted by 260.
+    // Each in its own m.r.d. (intensities 120 and 180 per m.r.d.), the difference in
+    // m.r.d. times 100, negative where the last is stronger: nothing lifted.
     RawArray diff = last;
-    EXPECT_EQ(CombinePoleFigures(diff, first, false), 260);
-    for (int i = 1; i <= RawPFCount; ++i)
-        ASSERT_EQ(diff[i], first[i] - last[i] + 260);
-    EXPECT_EQ(*std::min_element(diff.begin() + 1, diff.begin() + RawPFCount + 1), 0);
+    SubtractPoleFigures(diff, first, 120, 180);
+    bool below = false, above = false;
+    for (int i = 1; i <= RawPFCount; ++i) {
+        ASSERT_NEAR(double(diff[i]), double(100 * (first[i] / 120 - last[i] / 180)), 1e-12);
+        below |= diff[i] < 0;
+        above |= diff[i] > 0;
+    }
+    EXPECT_TRUE(below);
+    EXPECT_TRUE(above);
 }
 
 TEST(MisorientationFile, ReferenceAtTheCentreGroupsRingsByPolarAngle) {

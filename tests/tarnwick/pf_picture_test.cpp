@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_format.hpp"
+
 #include <cmath>
 #include <sstream>
 
@@ -30,14 +32,7 @@ double Area(const std::vector<forms::PicturePoint>& p) {
     return std::fabs(a) / 2;
 }
 
-struct Plotter {
-    std::ostringstream out;
-    forms::BatchUiServices ui{out};
-    TPFMainForm form{ui};
-    void Open(const std::string& path) {
-        ui.QueueFile({false, {path}, 0});
-        form.OpenButton.UserClick();
-    }
+struct Plotter : testing::PlotterWindow {
     // The cells of the figure (the plot area's white ground left out); they point
     // into `picture`.
     std::vector<const forms::PictureCell*> FigureCells(const forms::Picture& picture) const {
@@ -96,9 +91,20 @@ TEST(PoleFigurePicture, SaysWhatItShows) {
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0]->Title, "m.r.d.");
     EXPECT_GE(bars[0]->Ticks.size(), 3u);
-    // The bar runs from the figure's smallest to its largest value.
-    EXPECT_EQ(p.form.Data.ScaleLow, p.form.Data.Plot().GMinZ);
-    EXPECT_EQ(p.form.Data.ScaleHigh, p.form.Data.Plot().GMaxZ);
+    // The bar runs from the figure's smallest to its largest measured value of the
+    // 5-degree data, the range the foot line states; the plot grid lies within it.
+    const PlotterData& d = p.form.Data;
+    EXPECT_EQ(d.ScaleLow, d.Statistics.Min / d.Mean);
+    EXPECT_EQ(d.ScaleHigh, d.Statistics.Max / d.Mean);
+    EXPECT_GE(d.Plot().GMinZ, d.ScaleLow);
+    EXPECT_LE(d.Plot().GMaxZ, d.ScaleHigh * (1 + 1e-15L));
+    EXPECT_EQ(bars[0]->Ticks.front().Label, core::FloatToStrF(d.ScaleLow, core::FloatFormat::Fixed, 15, 2));
+    EXPECT_EQ(bars[0]->Ticks.back().Label, core::FloatToStrF(d.ScaleHigh, core::FloatFormat::Fixed, 15, 2));
+    bool stated = false;
+    for (const std::string& t : texts)
+        stated = stated || t == "max " + bars[0]->Ticks.back().Label + "  min " +
+                                    bars[0]->Ticks.front().Label + " m.r.d.";
+    EXPECT_TRUE(stated);
 }
 
 // On a fixed scale equal m.r.d. get equal colours in different figures: the uniform
@@ -128,20 +134,30 @@ TEST(PoleFigurePicture, FixedScaleMapsEqualValuesToEqualColours) {
     EXPECT_NE(colourAt90("uniform.epf", 0), colourAt90("wave.epf", 0));
 }
 
-TEST(ColorBarTicks, RoundValuesAtTheirPlaces) {
-    // Linear 0.12 .. 4.48: a fifth of the span is 0.872, so the step is 1.
+TEST(ColorBarTicks, EndsLabelledAndRoundValuesAtTheirPlaces) {
+    // Linear 0.12 .. 4.48: a fifth of the span is 0.872, so the step is 1; both ends
+    // carry their values.
     const auto lin = ColorBarTicks(0.12L, 4.48L, false);
-    ASSERT_EQ(lin.size(), 4u);
-    EXPECT_EQ(lin[0].Label, "1");
-    EXPECT_EQ(lin[3].Label, "4");
-    EXPECT_NEAR(lin[0].Fraction, (1 - 0.12) / 4.36, 1e-12);
-    // Logarithmic 0.5 .. 5: 0.5, 1, 2, 5 at log(v / 0.5) / log(10).
+    ASSERT_EQ(lin.size(), 6u);
+    EXPECT_EQ(lin[0].Label, "0.12");
+    EXPECT_EQ(lin[0].Fraction, 0);
+    EXPECT_EQ(lin[1].Label, "1");
+    EXPECT_EQ(lin[4].Label, "4");
+    EXPECT_EQ(lin[5].Label, "4.48");
+    EXPECT_EQ(lin[5].Fraction, 1);
+    EXPECT_NEAR(lin[1].Fraction, (1 - 0.12) / 4.36, 1e-12);
+    // Logarithmic 0.5 .. 5: 1 and 2 at log(v / 0.5) / log(10) between the ends; the
+    // round values at the ends give way to the end labels.
     const auto log = ColorBarTicks(0.5L, 5, true);
     ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0].Label, "0.5");
+    EXPECT_EQ(log[0].Label, "0.50");
     EXPECT_EQ(log[2].Label, "2");
     EXPECT_NEAR(log[2].Fraction, std::log10(4.0), 1e-12);
-    EXPECT_NEAR(log[3].Fraction, 1, 1e-12);
+    EXPECT_EQ(log[3].Label, "5.00");
+    // A round value within 6 % of an end would crowd its label: 0.95 .. 3.1 has 1
+    // at 2.3 % of the bar, left out.
+    for (const auto& t : ColorBarTicks(0.95L, 3.1L, false))
+        EXPECT_NE(t.Label, "1");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "forms/batch_ui_services.hpp"
 #include "tarnwick/pf_mainform.hpp"
+#include "tarnwick/plot_update.hpp"
 #include "tarnwick/tarnwick_script.hpp"
 #include "tarnwick_test_support.hpp"
 
@@ -28,23 +29,32 @@ TEST(RealPoleFigureFiles, EveryPoleFigureOpensAndIsDrawn) {
             SCOPED_TRACE(::testing::Message() << f.Path << " pole figure " << k);
             if (k > 1) form.PoleFigureBox.UserSelect(k - 1);
             ASSERT_EQ(form.PoleFigureIndex, k);
-            // The scale runs from blue (smallest) to red (largest), so both appear,
-            // and the disc shows many colours between.
+            // The scale runs from blue (smallest) to red (largest) of the 5-degree
+            // data; the plot grid's own extremes show the colours of their places on
+            // it, and the disc many colours between.
             const forms::Picture picture = form.CurrentPicture();
             std::set<std::tuple<int, int, int>> colours;
-            bool blue = false, red = false;
+            const PlotterData& d = form.Data;
+            auto colourOf = [&](Extended v) {
+                const TColor c = PoleFigureColor(static_cast<int>(
+                    std::lround(ScaleFraction(v, d.ScaleLow, d.ScaleHigh, false) * 1023)));
+                return std::tuple<int, int, int>{c.r, c.g, c.b};
+            };
             for (const forms::PictureCell* cell : picture.All<forms::PictureCell>()) {
                 const forms::PictureColor c = cell->Fill;
                 colours.insert({c.r, c.g, c.b});
-                blue |= c == forms::PictureColor{0, 0, 255};
-                red |= c.r == 255 && c.g <= 1 && c.b == 0;
             }
-            EXPECT_TRUE(blue);
-            EXPECT_TRUE(red);
+            EXPECT_EQ(d.ScaleLow, d.Statistics.Min / d.Mean);
+            EXPECT_TRUE(colours.count(colourOf(d.Plot().GMinZ)));
+            EXPECT_TRUE(colours.count(colourOf(d.Plot().GMaxZ)));
             EXPECT_GT(colours.size(), 50u);
-            // The picture holds one cell per displayed point, and the colour bar.
+            // The picture holds one cell per displayed point where the figure was
+            // measured, and the colour bar.
+            int measured = 0;
+            for (int g = 1; g <= form.Data.Grid.GridCount; ++g)
+                measured += PointMeasured(form.Data.Grid, g) ? 1 : 0;
             EXPECT_EQ(static_cast<int>(picture.All<forms::PictureCell>().size()),
-                      form.Data.Plot().NPTS[1] + 1); // the white plot area first
+                      measured + 1); // the white plot area first
             EXPECT_EQ(picture.All<forms::PictureColorBar>().size(), 1u);
         }
     }

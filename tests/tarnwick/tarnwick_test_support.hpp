@@ -92,3 +92,32 @@ struct RecordingRenderer : forms::PictureRenderer {
 };
 
 } // namespace kelvara::tarnwick::testing
+
+#include "forms/batch_ui_services.hpp"
+#include "tarnwick/pf_mainform.hpp"
+
+namespace kelvara::tarnwick::testing {
+
+// The plotter window driven as a user would, its boxes written to `out`.
+struct PlotterWindow {
+    std::ostringstream out;
+    forms::BatchUiServices ui{out};
+    TPFMainForm form{ui};
+    // Opens pole figure `figure` (1-based) of the file.
+    void Open(const std::string& path, int figure = 1) {
+        ui.QueueFile({false, {path}, 0});
+        form.OpenButton.UserClick();
+        if (figure > 1) form.PoleFigureBox.UserSelect(figure - 1);
+    }
+    void Enter(forms::TextField& field, const std::string& text) {
+        field.UserType(text);
+        field.UserKey({forms::Key::Enter});
+    }
+    // Saves the figure as a popLA file under `path`.
+    void Save(const std::string& path) {
+        ui.QueueFile({false, {path}, 1});
+        form.SaveButton.UserClick();
+    }
+};
+
+} // namespace kelvara::tarnwick::testing
