@@ -1,5 +1,5 @@
-// The plasticity surveys: one rate-sensitive Taylor factor, the whole Taylor survey on
-// one thread and on every core, the Schmid factor and grain elongation surveys.
+// The plasticity surveys: one Taylor factor, the whole Taylor survey on one thread and on
+// every core, the Schmid factor and grain elongation surveys.
 #include <benchmark/benchmark.h>
 
 #include "core/angle_functions.hpp"
@@ -9,6 +9,7 @@
 #include "crystallography/euler_angles.hpp"
 #include "elasticity/eshelby.hpp"
 #include "plasticity/plasticity_surveys.hpp"
+#include "plasticity/rate_sensitive_stress.hpp"
 #include "plasticity/relaxed_taylor_factor.hpp"
 
 using namespace kelvara;
@@ -46,19 +47,30 @@ void RunSurvey(benchmark::State& state, const OrientationGrid& grid,
 
 } // namespace
 
-// A general orientation (30, 40, 20 degrees): the sweep over s with its continuations.
-// Argument 0: the adaptive double-precision continuation; 1: the plain one in steps of
-// 0.1 in extended precision, for comparison.
+// A general orientation (30, 40, 20 degrees): the sweep over s. Argument 0: the
+// rate-sensitive factor from the vertex stress; 1: the rate-independent one (the linear
+// programme alone).
 static void BM_RelaxedTaylorFactor(benchmark::State& state) {
     const SlipModel model = BccSlipModel();
     const Tensor2 g =
         crystallography::EulerMatrix(core::DegToRad(30), core::DegToRad(40), core::DegToRad(20));
-    const Continuation continuation =
-        state.range(0) == 0 ? Continuation::Adaptive : Continuation::FixedSteps;
+    const TaylorLaw law = state.range(0) == 0 ? TaylorLaw::RateSensitive : TaylorLaw::RateIndependent;
     for (auto _ : state)
-        benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, TaylorExponentStep, continuation));
+        benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, law));
 }
-BENCHMARK(BM_RelaxedTaylorFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelaxedTaylorFactor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The rate-sensitive stress of one rate by the continuation in exponent steps of 0.1, the
+// reference the vertex start replaced.
+static void BM_ContinuedRateSensitiveStress(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    const Tensor2 g =
+        crystallography::EulerMatrix(core::DegToRad(30), core::DegToRad(40), core::DegToRad(20));
+    const Tensor2 Dc = RotateTensor2(g, ElongationRate(1, 0.5L));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ContinuedRateSensitiveStress(model, Dc, 0.1L));
+}
+BENCHMARK(BM_ContinuedRateSensitiveStress)->Unit(benchmark::kMillisecond);
 
 // Argument: threads (0: one per core).
 static void BM_TaylorSurvey(benchmark::State& state) {
