@@ -1,8 +1,15 @@
-// The plasticity surveys: one Taylor factor, the whole Taylor survey on one thread and on
-// every core, the Schmid factor and grain elongation surveys.
+// The plasticity surveys: one Taylor factor, the whole Taylor survey on one thread, two and
+// every core, its rate-independent factors by the linear programme and by a vectorised
+// vertex method, the Schmid factor and grain elongation surveys.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "core/angle_functions.hpp"
+#include "core/number_format.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_ops.hpp"
 #include "core/tensor_pack.hpp"
@@ -11,6 +18,7 @@
 #include "plasticity/plasticity_surveys.hpp"
 #include "plasticity/rate_sensitive_stress.hpp"
 #include "plasticity/relaxed_taylor_factor.hpp"
+#include "vertex_taylor_reference.hpp"
 
 using namespace kelvara;
 using namespace kelvara::plasticity;
@@ -72,13 +80,52 @@ static void BM_ContinuedRateSensitiveStress(benchmark::State& state) {
 }
 BENCHMARK(BM_ContinuedRateSensitiveStress)->Unit(benchmark::kMillisecond);
 
-// Argument: threads (0: one per core).
+// The rate-sensitive Taylor survey as the window writes it. Argument: threads (0: one per
+// core); the goal is under a second on two cores.
 static void BM_TaylorSurvey(benchmark::State& state) {
     const SlipModel model = BccSlipModel();
     RunSurvey(state, TaylorFactorGrid(),
               [&](const EulerAnglesRec& d) { return TaylorFactorLine(model, d); });
 }
-BENCHMARK(BM_TaylorSurvey)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TaylorSurvey)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rate-independent relaxed factors of the survey's grid by the linear programme, on
+// `threads` threads; the counter max_difference is the largest difference from the vertex
+// reference below over the grid.
+static void BM_RigidTaylorSurvey(benchmark::State& state) {
+    const SlipModel model = BccSlipModel();
+    const OrientationGrid grid = TaylorFactorGrid();
+    const auto line = [&](const EulerAnglesRec& d) {
+        const Tensor2 g = crystallography::EulerMatrix(core::DegToRad(d.phi1),
+                                                       core::DegToRad(d.phi), core::DegToRad(d.phi2));
+        const TaylorFactorResult r = RelaxedTaylorFactor(model, g, TaylorLaw::RateIndependent);
+        return core::FormatWidth(r.factor, 22, 18);
+    };
+    RunSurvey(state, grid, line);
+    std::vector<double> reference, contraction;
+    bench::VertexTaylorReference(model).RelaxedFactors(grid, reference, contraction);
+    double largest = 0;
+    for (std::size_t i = 0; i < grid.Size(); ++i)
+        largest = std::max(largest, std::fabs(static_cast<double>(std::stold(line(grid.Degrees(i)))) -
+                                              reference[i]));
+    state.counters["max_difference"] = largest;
+}
+BENCHMARK(BM_RigidTaylorSurvey)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The vectorised vertex reference over the same grid on one thread (the vertices are
+// enumerated outside the timing).
+static void BM_VertexTaylorReference(benchmark::State& state) {
+    const bench::VertexTaylorReference reference(BccSlipModel());
+    const OrientationGrid grid = TaylorFactorGrid();
+    std::vector<double> factor, contraction;
+    for (auto _ : state) {
+        reference.RelaxedFactors(grid, factor, contraction);
+        benchmark::DoNotOptimize(factor.data());
+    }
+    state.counters["vertices"] = reference.VertexCount();
+    state.counters["orientations"] = static_cast<double>(grid.Size());
+}
+BENCHMARK(BM_VertexTaylorReference)->Unit(benchmark::kMillisecond);
 
 static void BM_SchmidFactorSurvey(benchmark::State& state) {
     const SlipModel model = BccSlipModel();

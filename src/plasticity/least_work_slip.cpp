@@ -4,7 +4,9 @@
 
 namespace kelvara::plasticity {
 
-LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc) {
+namespace {
+
+template <class Real> LeastWorkSlip Solve(const SlipModel& model, const Tensor2& Dc) {
     // Columns 2k and 2k + 1 are gamma+ and gamma- of the k-th system that can slip.
     std::array<int, MaxSlipSystems> systems{};
     std::array<DeviatoricStress, MaxSlipSystems> rows{};
@@ -18,22 +20,23 @@ LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc) {
         systems[count] = s;
         rows[count++] = m;
     }
-    DenseProgramme<double> p;
+    DenseProgramme<Real> p;
     p.rows = 5;
     p.columns = 2 * count;
     p.A.resize(static_cast<std::size_t>(p.rows) * p.columns);
     p.c.resize(p.columns);
     for (int k = 0; k < count; ++k) {
         for (int i = 0; i < 5; ++i) {
-            p.A[static_cast<std::size_t>(i) * p.columns + 2 * k] = rows[k][i];
-            p.A[static_cast<std::size_t>(i) * p.columns + 2 * k + 1] = -rows[k][i];
+            const Real a = static_cast<Real>(rows[k][i]);
+            p.A[static_cast<std::size_t>(i) * p.columns + 2 * k] = a;
+            p.A[static_cast<std::size_t>(i) * p.columns + 2 * k + 1] = -a;
         }
-        p.c[2 * k] = p.c[2 * k + 1] = model.CriticalShear[systems[k]];
+        p.c[2 * k] = p.c[2 * k + 1] = static_cast<Real>(model.CriticalShear[systems[k]]);
     }
-    const DeviatoricStress d = RateVector(Dc);
-    for (Extended v : d) p.b.push_back(static_cast<double>(v));
+    for (Extended v : RateVector(Dc))
+        p.b.push_back(static_cast<Real>(v));
 
-    const SimplexSolution<double> solution = SolveDenseSimplex(p);
+    const SimplexSolution<Real> solution = SolveDenseSimplex(p);
     LeastWorkSlip result;
     switch (solution.status) {
     case SimplexStatus::Optimal:
@@ -52,6 +55,14 @@ LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc) {
     for (int i = 0; i < 5; ++i)
         result.vertex[i] = solution.dual[i];
     return result;
+}
+
+} // namespace
+
+LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc,
+                                SolvePrecision precision) {
+    return precision == SolvePrecision::Double ? Solve<double>(model, Dc)
+                                               : Solve<Extended>(model, Dc);
 }
 
 } // namespace kelvara::plasticity

@@ -31,8 +31,14 @@ struct LeastWorkSlip {
     DeviatoricStress vertex{}; // crystal stress at the yield-surface vertex (units of tau0)
 };
 
+// Extended: the exact factor to the last digits. Double: the same vertex and a work that
+// agrees to about 1e-15 relative, some twice as fast; enough to start the rate-sensitive
+// solve from.
+enum class SolvePrecision { Extended, Double };
+
 // For the deviatoric part of the crystal-frame strain rate Dc; systems whose Schmid tensor
 // is zero take no part. With every tau0 = 1 the least work is the least total shear.
-LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc);
+LeastWorkSlip FindLeastWorkSlip(const SlipModel& model, const Tensor2& Dc,
+                                SolvePrecision precision = SolvePrecision::Extended);
 
 } // namespace kelvara::plasticity

@@ -208,7 +208,9 @@ template <class Real> struct SlipLaw {
     int Polish(const Vector5<Real>& d, Real n, Real tolerance, int maxIterations,
                Vector5<Real>& x, Real& total) const {
         for (int iteration = 0; iteration <= maxIterations; ++iteration) {
-            if (Residual(x, d, n, total) <= tolerance) return iteration;
+            // The first step is always taken: the callers hand over a stress converged to
+            // a lower precision or a looser tolerance.
+            if (iteration > 0 && Residual(x, d, n, total) <= tolerance) return iteration;
             if (iteration == maxIterations) break;
             Vector5<Real> step;
             Real residual, slope;
@@ -225,9 +227,9 @@ template <class Real> struct SlipLaw {
     // - a full step past which phi rises steeply (slope beyond half the starting slope's
     //   magnitude) overshoots by a power of n far from the solution: t is halved until
     //   the slope is below that;
-    // - a full step at whose end phi still falls is some 1/n of the way where systems
-    //   leave the yield-surface vertex or a face of it is crossed: t is doubled while the
-    //   slope at 2t is still negative.
+    // - a full step at whose end phi still falls steeply (slope below half the starting
+    //   one) is some 1/n of the way where systems leave the yield-surface vertex or a face
+    //   of it is crossed: t is doubled while the slope at 2t is still negative.
     // Near the solution the full step is taken and converges quadratically. False when
     // the tolerance was not reached in `maxIterations` steps, or the step is no longer a
     // descent direction to working precision (K is then too close to singular for it);
@@ -253,7 +255,7 @@ template <class Real> struct SlipLaw {
                 t /= 2;
                 slope = Slope(along(t), step, d, n);
             }
-            if (t == 1)
+            if (t == 1 && slope < start / 2)
                 for (int e = 0; e < Doublings && slope < 0; ++e) {
                     slope = Slope(along(2 * t), step, d, n);
                     if (slope < 0) t *= 2;

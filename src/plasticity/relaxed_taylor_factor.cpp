@@ -29,7 +29,10 @@ TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extend
     const Tensor2 Dc = RotateTensor2(g, ElongationRate(model.StrainRateScale, contraction));
     TaylorFactorResult result;
     result.contraction = contraction;
-    const LeastWorkSlip rigid = FindLeastWorkSlip(model, Dc);
+    // The rate-sensitive solve needs the vertex only as its start.
+    const LeastWorkSlip rigid = FindLeastWorkSlip(
+        model, Dc,
+        law == TaylorLaw::RateIndependent ? SolvePrecision::Extended : SolvePrecision::Double);
     result.status = rigid.status;
     if (rigid.status != TaylorStatus::Solved) return result;
     if (law == TaylorLaw::RateIndependent) {
@@ -50,8 +53,8 @@ TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g,
         const TaylorFactorResult r =
             TaylorFactor(model, g, Extended(k) / TaylorContractionSteps, law);
         if (r.status != TaylorStatus::Solved) return r;
-        if (k > 0 && r.factor > previous) break;
-        if (k == 0 || r.factor < best.factor) best = r;
+        if (k > 0 && r.factor > previous * (1 + TaylorTieTolerance)) break;
+        if (k == 0 || r.factor < best.factor * (1 - TaylorTieTolerance)) best = r;
         previous = r.factor;
     }
     return best;

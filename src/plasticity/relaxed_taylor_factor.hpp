@@ -40,9 +40,13 @@ struct TaylorFactorResult {
 TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extended contraction,
                                 TaylorLaw law);
 
-// The factor for s = 0, 0.05, ..., 1 until it rises again (both factors are convex in s
-// for the rate-independent law, so the first rise is past the least); the smallest value
-// and its s (the first of equal values). Not Solved as soon as one ratio is not.
+// Factors closer than this (relative) count as equal in the sweep: along <100> every
+// ratio gives sqrt(6), and the ratio reported must not depend on the last digits.
+inline constexpr Extended TaylorTieTolerance = 1e-12L;
+
+// The factor for s = 0, 0.05, ..., 1 until it rises again (the rate-independent factor is
+// convex in s, so the first rise is past the least); the smallest value and its s (the
+// first of equal values). Not Solved as soon as one ratio is not.
 TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g,
                                        TaylorLaw law = TaylorLaw::RateSensitive);
 

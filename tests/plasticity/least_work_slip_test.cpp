@@ -119,4 +119,23 @@ TEST(LeastWorkSlip, IgnoresEmptySystemsAndSaysWhenTheRateIsOutOfReach) {
     EXPECT_EQ(FindLeastWorkSlip(four, Dc).status, TaylorStatus::NotAccommodated);
 }
 
+
+
+// The double-precision programme, which starts the rate-sensitive solve, finds the least
+// work of the extended one to 1e-12 relative (the architecture's bound for a double kernel).
+TEST(LeastWorkSlip, InDoublePrecisionAgreesWithExtended) {
+    const SlipModel model = BccSlipModel();
+    for (const Orientation& o : Orientations) {
+        SCOPED_TRACE(o.name);
+        for (Extended s : {0.0L, 0.35L, 1.0L}) {
+            const Tensor2 Dc = CrystalElongationRate(Matrix(o), s);
+            const LeastWorkSlip exact = FindLeastWorkSlip(model, Dc);
+            const LeastWorkSlip fast = FindLeastWorkSlip(model, Dc, SolvePrecision::Double);
+            ASSERT_EQ(fast.status, TaylorStatus::Solved);
+            EXPECT_NEAR(fast.work / exact.work, 1, 1e-12L);
+            EXPECT_NEAR(Contract(StressTensor(fast.vertex), Dc), exact.work, 1e-12L);
+        }
+    }
+}
+
 } // namespace

@@ -160,6 +160,15 @@ TEST(TaylorFactorSurvey, EveryOrientationConvergesAtOrAboveTheRigidMinimum) {
     }
 }
 
+// Along <100> every contraction ratio gives the same factor (sqrt(6) for the rigid law):
+// the sweep reports the first ratio whatever the last digits of the others.
+TEST(TaylorFactorLine, TakesTheFirstOfEqualFactors) {
+    const auto fields = Fields(TaylorFactorLine(BccSlipModel(), {0, 0, 0}))[0];
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_GE(std::stold(fields[3]), std::sqrt(6.0L) - 5e-8L);
+    EXPECT_EQ(fields[4], "0.000");
+}
+
 // An orientation without a factor writes no number: a law that cannot slip (c = 0) does not
 // converge, and four systems cannot produce a general rate.
 TEST(TaylorFactorLine, SaysSoWhereThereIsNoFactor) {
