@@ -1,6 +1,7 @@
 // The plasticity surveys: one Taylor factor, the whole Taylor survey on one thread, two and
 // every core, its rate-independent factors by the linear programme and by a vectorised
-// vertex method, the Schmid factor and grain elongation surveys.
+// vertex method, the Schmid factor and grain elongation surveys, and the factors averaged
+// over a rolled copper ODF.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "plasticity/plasticity_surveys.hpp"
 #include "plasticity/rate_sensitive_stress.hpp"
 #include "plasticity/relaxed_taylor_factor.hpp"
+#include "plasticity/textured_plasticity_factors.hpp"
+#include "rolled_copper.hpp"
 #include "vertex_taylor_reference.hpp"
 
 using namespace kelvara;
@@ -141,3 +144,29 @@ static void BM_ElongationSurvey(benchmark::State& state) {
               [&](const EulerAnglesRec& d) { return ElongationLine(model, d); });
 }
 BENCHMARK(BM_ElongationSurvey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The full-constraints Taylor factor along RD and the largest Schmid factor averaged over
+// rolled copper's ODF (Cu_roll.SOD) on the Simpson nodes of 10 intervals per angle (the
+// window's default), the nodes made outside the timing. Argument: threads (0: one per
+// core).
+static void BM_TexturedFactor(benchmark::State& state) {
+    OrientationsRec copper = bench::RolledCopper();
+    copper.UseODF = true;
+    WeightedGrainSet set;
+    OdfGrainSet(copper, 10, set);
+    core::LoopOptions options;
+    options.threads = static_cast<unsigned>(state.range(1));
+    const PlasticityFactor factor = PlasticityFactors[state.range(0)];
+    for (auto _ : state) {
+        const FactorDistribution d =
+            TexturedFactor(BccSlipModel(), factor, SheetLoadingFrame(0), set, 20, {}, options);
+        benchmark::DoNotOptimize(d.mean);
+    }
+    state.counters["orientations"] = static_cast<double>(set.g.size());
+}
+BENCHMARK(BM_TexturedFactor)
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

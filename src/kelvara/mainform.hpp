@@ -169,6 +169,9 @@ public:
     GroupBox SpecialSettingsGroupBox;
     Button TaylorFactorBtn, SchmidtFactorBtn, Button5, SymEquiPos;
     TextField SymEquiEdit;
+    DropDownList PlasticityFactorBox;
+    TextField LoadingDirectionEdit;
+    Button TexturedFactorBtn;
     CheckBox RaiseFon;
     TextField FonEdit, TexCompWindowEdit;
     GroupBox CompoundODFGroupBox;
@@ -335,6 +338,8 @@ public:
     void TaylorFactorBtnClick();
     void SchmidtFactorBtnClick();
     void Button5Click();
+    // ---- Plasticity factor of the texture (mainform_textured_factor.cpp) -------------
+    void TexturedFactorBtnClick();
 
     // ---- Grid editing (mainform_gridedit.cpp) ---------------------------------------
     void StrainGridKeyDown(forms::KeyStroke& key);

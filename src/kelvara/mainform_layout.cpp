@@ -3,9 +3,11 @@
 #include "kelvara/mainform.hpp"
 
 #include <string>
+#include <vector>
 
 #include "elasticity/cij_fields.hpp"
 #include "kelvara/sample_symmetry_items.hpp"
+#include "plasticity/textured_plasticity_factors.hpp"
 
 namespace kelvara::mainform {
 
@@ -187,6 +189,16 @@ void TMainForm::DesignControls() {
     Place(Button5, 8, 80, 200, 26);
     Place(SymEquiPos, 8, 110, 130, 26);
     Field(SymEquiEdit, "", "0 0 0", 142, 112, 80);
+    {
+        std::vector<std::string> factors;
+        for (const plasticity::PlasticityFactor f : plasticity::PlasticityFactors)
+            factors.push_back(plasticity::PlasticityFactorName(f));
+        PlasticityFactorBox.SetItems(factors);
+    }
+    PlasticityFactorBox.SetItemIndex(0);
+    Place(PlasticityFactorBox, 216, 20, 236, 24);
+    Field(LoadingDirectionEdit, "Loading direction (RD TD ND)", "1 0 0", 382, 50, 70);
+    Place(TexturedFactorBtn, 216, 80, 236, 26);
     Place(RaiseFon, 8, 142, 260, 22);
     RaiseFon.SetCheckedWithoutClick(true);
     Field(FonEdit, "", "0.01", 272, 142, 60);

@@ -58,6 +58,7 @@ void TMainForm::BindToolsEvents() {
     SchmidtFactorBtn.OnClick = [this] { SchmidtFactorBtnClick(); };
     TaylorFactorBtn.OnClick = [this] { TaylorFactorBtnClick(); };
     Button5.OnClick = [this] { Button5Click(); };
+    TexturedFactorBtn.OnClick = [this] { TexturedFactorBtnClick(); };
 }
 
 // The grain's stress from the elastic state of the "DEC/Stress/Strain" tab (crystal and

@@ -25,14 +25,13 @@ Tensor2 ElongationRate(Extended strainRate, Extended contraction) {
 }
 
 TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extended contraction,
-                                TaylorLaw law) {
+                                TaylorLaw law, SolvePrecision precision) {
     const Tensor2 Dc = RotateTensor2(g, ElongationRate(model.StrainRateScale, contraction));
     TaylorFactorResult result;
     result.contraction = contraction;
     // The rate-sensitive solve needs the vertex only as its start.
     const LeastWorkSlip rigid = FindLeastWorkSlip(
-        model, Dc,
-        law == TaylorLaw::RateIndependent ? SolvePrecision::Extended : SolvePrecision::Double);
+        model, Dc, law == TaylorLaw::RateIndependent ? precision : SolvePrecision::Double);
     result.status = rigid.status;
     if (rigid.status != TaylorStatus::Solved) return result;
     if (law == TaylorLaw::RateIndependent) {
@@ -46,12 +45,13 @@ TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extend
     return result;
 }
 
-TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g, TaylorLaw law) {
+TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g, TaylorLaw law,
+                                       SolvePrecision precision) {
     TaylorFactorResult best;
     Extended previous = 0;
     for (int k = 0; k <= TaylorContractionSteps; ++k) {
         const TaylorFactorResult r =
-            TaylorFactor(model, g, Extended(k) / TaylorContractionSteps, law);
+            TaylorFactor(model, g, Extended(k) / TaylorContractionSteps, law, precision);
         if (r.status != TaylorStatus::Solved) return r;
         if (k > 0 && r.factor > previous * (1 + TaylorTieTolerance)) break;
         if (k == 0 || r.factor < best.factor * (1 - TaylorTieTolerance)) best = r;

@@ -36,9 +36,11 @@ struct TaylorFactorResult {
     Extended contraction = 0; // s of that factor
 };
 
-// For orientation g (sample to crystal) at the contraction ratio s.
+// For orientation g (sample to crystal) at the contraction ratio s. `precision` is that of
+// the rate-independent factor (the rate-sensitive solve starts from a double one).
 TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extended contraction,
-                                TaylorLaw law);
+                                TaylorLaw law,
+                                SolvePrecision precision = SolvePrecision::Extended);
 
 // Factors closer than this (relative) count as equal in the sweep: along <100> every
 // ratio gives sqrt(6), and the ratio reported must not depend on the last digits.
@@ -48,6 +50,7 @@ inline constexpr Extended TaylorTieTolerance = 1e-12L;
 // convex in s, so the first rise is past the least); the smallest value and its s (the
 // first of equal values). Not Solved as soon as one ratio is not.
 TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g,
-                                       TaylorLaw law = TaylorLaw::RateSensitive);
+                                       TaylorLaw law = TaylorLaw::RateSensitive,
+                                       SolvePrecision precision = SolvePrecision::Extended);
 
 } // namespace kelvara::plasticity
