@@ -453,6 +453,18 @@ void KelvaraWindow::LayoutTextureTab() {
         buttons->addWidget(b.Widget(*list[i]), 0, i);
     bv->addLayout(buttons);
     pv->addWidget(box);
+    auto* components = b.Widget(form_.ComponentGroupBox);
+    auto* cv = LayoutOf<QVBoxLayout>(components);
+    auto* row = new QHBoxLayout;
+    QWidget* table = b.Widget(form_.ComponentGrid);
+    table->setToolTip("Name and Bunge angles phi1 PHI phi2 [deg] of each component (RD along X)");
+    row->addWidget(table);
+    row->addWidget(CaptionOf(form_.ComponentSpreadEdit, components));
+    row->addWidget(b.Widget(form_.ComponentSpreadEdit));
+    row->addWidget(b.Widget(form_.ComponentFractionBtn));
+    row->addStretch(1);
+    cv->addLayout(row);
+    pv->addWidget(components);
     pv->addStretch(1);
 }
 

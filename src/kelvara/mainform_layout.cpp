@@ -221,6 +221,10 @@ void TMainForm::DesignControls() {
                                 &Button1,         &FijODFBtn,  &EulerAnglesBtn};
     for (int i = 0; i < 9; ++i)
         Place(*textureButtons[i], 8 + 105 * i, 240, 100, 26);
+    Place(ComponentGroupBox, 8, 336, 970, 180);
+    Place(ComponentGrid, 8, 20, 330, 150);
+    Field(ComponentSpreadEdit, "Spread (degrees)", "15", 460, 20, 60);
+    Place(ComponentFractionBtn, 350, 50, 170, 26);
 }
 
 } // namespace kelvara::mainform

@@ -59,6 +59,7 @@ void TMainForm::BindToolsEvents() {
     TaylorFactorBtn.OnClick = [this] { TaylorFactorBtnClick(); };
     Button5.OnClick = [this] { Button5Click(); };
     TexturedFactorBtn.OnClick = [this] { TexturedFactorBtnClick(); };
+    ComponentFractionBtn.OnClick = [this] { ComponentFractionBtnClick(); };
 }
 
 // The grain's stress from the elastic state of the "DEC/Stress/Strain" tab (crystal and
