@@ -6,6 +6,7 @@
 
 #include "core/angle_functions.hpp"
 #include "core/random_tensors.hpp"
+#include "crystallography/matrix_helpers.hpp"
 #include "crystallography/euler_angles.hpp"
 #include "plasticity/textured_plasticity_factors.hpp"
 
@@ -95,13 +96,8 @@ TEST(TexturedFactor, TurnsWithTheLoadingDirection) {
         turn(3, 3) = 1;
         for (int j = 0; j < 6; ++j) {
             const Tensor2 g = random.Rotation();
-            Tensor2 gr;
-            for (int i = 1; i <= 3; ++i)
-                for (int c = 1; c <= 3; ++c)
-                    for (int k = 1; k <= 3; ++k)
-                        gr(i, c) += g(i, k) * turn(k, c);
             grains.g.push_back(g);
-            turned.g.push_back(gr);
+            turned.g.push_back(testmat::Mul(g, turn));
             grains.weight.push_back(j + 1);
             turned.weight.push_back(j + 1);
         }

@@ -5,6 +5,7 @@
 
 #include "core/angle_functions.hpp"
 #include "core/random_tensors.hpp"
+#include "crystallography/matrix_helpers.hpp"
 #include "crystallography/axis_angle.hpp"
 #include "crystallography/euler_angles.hpp"
 #include "crystallography/symmetry_operators.hpp"
@@ -14,15 +15,6 @@ using namespace kelvara;
 using namespace kelvara::texture;
 
 namespace {
-
-Tensor2 Product(const Tensor2& a, const Tensor2& b) {
-    Tensor2 c;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 1; k <= 3; ++k)
-                c(i, j) += a(i, k) * b(k, j);
-    return c;
-}
 
 Tensor2 Matrix(const NamedComponent& c) {
     return crystallography::EulerMatrix(core::DegToRad(c.phi1), core::DegToRad(c.PHI),
@@ -72,9 +64,9 @@ TEST(CubicMisorientation, IsTheTurnBetweenTheClosestEquivalents) {
         const Extended norm = std::sqrt(axis(1) * axis(1) + axis(2) * axis(2) + axis(3) * axis(3));
         for (auto& x : axis.v)
             x /= norm;
-        const Tensor2 turned = Product(crystallography::AxisAngleMatrix(axis, w), g);
+        const Tensor2 turned = testmat::Mul(crystallography::AxisAngleMatrix(axis, w), g);
         EXPECT_NEAR(CubicMisorientation(turned, g), w, 1e-15L);
-        EXPECT_NEAR(CubicMisorientation(Product(crystallography::CubicOps[trial % 24], turned), g),
+        EXPECT_NEAR(CubicMisorientation(testmat::Mul(crystallography::CubicOps[trial % 24], turned), g),
                     w, 1e-15L);
     }
 }
@@ -91,10 +83,10 @@ TEST(GrainComponentFractions, ASingleOrientationIsAllItsComponent) {
         const std::vector<Extended> own = GrainComponentFractions(Grains({g}), components, spread);
         EXPECT_EQ(own[c], 100);
         const std::vector<Extended> equivalent = GrainComponentFractions(
-            Grains({Product(crystallography::CubicOps[7], g)}), components, spread);
+            Grains({testmat::Mul(crystallography::CubicOps[7], g)}), components, spread);
         EXPECT_EQ(equivalent[c], 100);
         const Tensor2 turned =
-            Product(crystallography::AxisAngleMatrix({{0, 0.6L, 0.8L}}, core::DegToRad(10)), g);
+            testmat::Mul(crystallography::AxisAngleMatrix({{0, 0.6L, 0.8L}}, core::DegToRad(10)), g);
         EXPECT_EQ(GrainComponentFractions(Grains({turned}), components, spread)[c], 100);
         EXPECT_EQ(
             GrainComponentFractions(Grains({turned}), components, core::DegToRad(5))[c], 0);
