@@ -5,6 +5,7 @@
 
 #include "core/angle_functions.hpp"
 #include "core/number_format.hpp"
+#include "core/parallel_loop.hpp"
 #include "core/quadrature.hpp"
 #include "core/tensor_ops.hpp"
 #include "crystallography/axis_angle.hpp"
@@ -92,12 +93,23 @@ std::vector<Extended> OdfComponentFractions(const OrientationsRec& record,
     // The balls about all 24 equivalents: a stored ODF need not carry the crystal
     // symmetry to the last digit, least of all near PHI = 0, where the grid holds many
     // points of one orientation.
+    // The balls on several threads, added in their order.
+    constexpr std::size_t Ops = crystallography::CubicOps.size();
+    std::vector<Extended> ball(components.size() * Ops);
+    core::ParallelLoop(
+        ball.size(),
+        [&](std::size_t i) {
+            ball[i] = BallIntegral(record,
+                                   core::MatMul3(crystallography::CubicOps[i % Ops],
+                                                 ComponentMatrix(components[i / Ops])),
+                                   spread);
+        },
+        {});
     std::vector<Extended> percent;
-    for (const NamedComponent& c : components) {
-        const Tensor2 g = ComponentMatrix(c);
+    for (std::size_t c = 0; c < components.size(); ++c) {
         Extended sum = 0;
-        for (const Tensor2& op : crystallography::CubicOps)
-            sum += BallIntegral(record, core::MatMul3(op, g), spread);
+        for (std::size_t k = 0; k < Ops; ++k)
+            sum += ball[c * Ops + k];
         percent.push_back(100 * sum / mean);
     }
     return percent;

@@ -43,8 +43,9 @@ std::vector<Extended> GrainComponentFractions(const GrainOrientations& grains,
 // (radians, at most MaxComponentSpread) of each component. The ball is integrated by
 // 16-point Gauss-Legendre rules in the rotation angle (with the invariant density
 // (1 - cos w) / pi) and in the cosine of the axis's polar angle, and 32 equal steps of its
-// azimuth; orientation space by ODFVolume with 5-degree intervals. Empty when the ODF
-// adds up to 0.
+// azimuth; orientation space by ODFVolume with 5-degree intervals. The balls are
+// integrated on several threads and added in their order, so the result does not depend
+// on the number of threads. Empty when the ODF adds up to 0.
 std::vector<Extended> OdfComponentFractions(const OrientationsRec& record,
                                             const std::vector<NamedComponent>& components,
                                             Extended spread);
