@@ -65,7 +65,8 @@ static void BM_RelaxedTaylorFactor(benchmark::State& state) {
     const SlipModel model = BccSlipModel();
     const Tensor2 g =
         crystallography::EulerMatrix(core::DegToRad(30), core::DegToRad(40), core::DegToRad(20));
-    const TaylorLaw law = state.range(0) == 0 ? TaylorLaw::RateSensitive : TaylorLaw::RateIndependent;
+    const TaylorLaw law =
+        state.range(0) == 0 ? TaylorLaw::RateSensitive : TaylorLaw::RateIndependent;
     for (auto _ : state)
         benchmark::DoNotOptimize(RelaxedTaylorFactor(model, g, law));
 }
@@ -99,8 +100,8 @@ static void BM_RigidTaylorSurvey(benchmark::State& state) {
     const SlipModel model = BccSlipModel();
     const OrientationGrid grid = TaylorFactorGrid();
     const auto line = [&](const EulerAnglesRec& d) {
-        const Tensor2 g = crystallography::EulerMatrix(core::DegToRad(d.phi1),
-                                                       core::DegToRad(d.phi), core::DegToRad(d.phi2));
+        const Tensor2 g = crystallography::EulerMatrix(
+            core::DegToRad(d.phi1), core::DegToRad(d.phi), core::DegToRad(d.phi2));
         const TaylorFactorResult r = RelaxedTaylorFactor(model, g, TaylorLaw::RateIndependent);
         return core::FormatWidth(r.factor, 22, 18);
     };
@@ -109,8 +110,9 @@ static void BM_RigidTaylorSurvey(benchmark::State& state) {
     bench::VertexTaylorReference(model).RelaxedFactors(grid, reference, contraction);
     double largest = 0;
     for (std::size_t i = 0; i < grid.Size(); ++i)
-        largest = std::max(largest, std::fabs(static_cast<double>(std::stold(line(grid.Degrees(i)))) -
-                                              reference[i]));
+        largest =
+            std::max(largest, std::fabs(static_cast<double>(std::stold(line(grid.Degrees(i)))) -
+                                        reference[i]));
     state.counters["max_difference"] = largest;
 }
 BENCHMARK(BM_RigidTaylorSurvey)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

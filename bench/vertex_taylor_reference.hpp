@@ -67,10 +67,10 @@ public:
             for (int i = 0; i < 5; ++i)
                 e1[i] = d1[i] - d0[i];
             for (int v = 0; v < vertices; ++v) {
-                a[v] = x_[0][v] * d0[0] + x_[1][v] * d0[1] + x_[2][v] * d0[2] +
-                       x_[3][v] * d0[3] + x_[4][v] * d0[4];
-                b[v] = x_[0][v] * e1[0] + x_[1][v] * e1[1] + x_[2][v] * e1[2] +
-                       x_[3][v] * e1[3] + x_[4][v] * e1[4];
+                a[v] = x_[0][v] * d0[0] + x_[1][v] * d0[1] + x_[2][v] * d0[2] + x_[3][v] * d0[3] +
+                       x_[4][v] * d0[4];
+                b[v] = x_[0][v] * e1[0] + x_[1][v] * e1[1] + x_[2][v] * e1[2] + x_[3][v] * e1[3] +
+                       x_[4][v] * e1[4];
             }
             double best = 0, bestS = 0;
             for (int k = 0; k <= plasticity::TaylorContractionSteps; ++k) {

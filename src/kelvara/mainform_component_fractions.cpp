@@ -78,8 +78,8 @@ void TMainForm::ComponentFractionBtnClick() {
         source = std::to_string(grains->GOrient.weight.size()) + " weighted grains";
     } else {
         const bool odf = ORTN->UseODF && ORTN->ODFNUMP >= 1 && texture::HasODFArrays(*ORTN);
-        percent = texture::OdfComponentFractions(odf ? *ORTN : OrientationsRec{}, components,
-                                                 radians);
+        percent =
+            texture::OdfComponentFractions(odf ? *ORTN : OrientationsRec{}, components, radians);
         source = odf ? "the ODF in use" : "a uniform ODF (no ODF in use)";
         if (percent.empty()) {
             Ui().Inform("The ODF adds up to 0 over orientation space: no volume fractions.");

@@ -62,13 +62,13 @@ void TMainForm::TexturedFactorBtnClick() {
         source = odf ? "the ODF in use" : "a uniform ODF (no ODF in use)";
     }
     const plasticity::FactorDistribution d = plasticity::TexturedFactor(
-        plasticity::BccSlipModel(), factor, plasticity::LoadingFrame(direction), set,
-        HistogramBins, progress);
+        plasticity::BccSlipModel(), factor, plasticity::LoadingFrame(direction), set, HistogramBins,
+        progress);
     if (!d.complete) {
         StatusBar1.SetPanelText(0, title + ": no result.");
         if (d.unsolved == 0 && command.StopRequested()) return;
-        Ui().Inform(title + ": no " + plasticity::PlasticityFactorName(factor) + " over " +
-                    source + " (" + std::to_string(d.unsolved) +
+        Ui().Inform(title + ": no " + plasticity::PlasticityFactorName(factor) + " over " + source +
+                    " (" + std::to_string(d.unsolved) +
                     " orientations without one, or no weight).");
         return;
     }

@@ -26,7 +26,7 @@ enum class TaylorStatus {
 
 struct LeastWorkSlip {
     TaylorStatus status = TaylorStatus::NotAccommodated;
-    Extended work = 0; // least sum_s tau0_s |gamma_s|
+    Extended work = 0;                               // least sum_s tau0_s |gamma_s|
     std::array<Extended, MaxSlipSystems + 1> slip{}; // gamma_s of that least work, 1-based
     DeviatoricStress vertex{}; // crystal stress at the yield-surface vertex (units of tau0)
 };

@@ -147,8 +147,8 @@ template <class Real> struct SlipLaw {
     // keeps the step a descent direction (Levenberg 1944). `residual` is the largest
     // component of g, `slope` the slope g . step of phi along the step. False when even
     // the damped K is not positive definite.
-    bool NewtonStep(const Matrix5<Real>& k, const Vector5<Real>& x, const Vector5<Real>& d,
-                    Real n, Vector5<Real>& step, Real& residual, Real& slope) const {
+    bool NewtonStep(const Matrix5<Real>& k, const Vector5<Real>& x, const Vector5<Real>& d, Real n,
+                    Vector5<Real>& step, Real& residual, Real& slope) const {
         Vector5<Real> g;
         for (int i = 0; i < 5; ++i)
             g[i] = Dot(k[i], x) - d[i];
@@ -205,8 +205,8 @@ template <class Real> struct SlipLaw {
     // Full Newton steps until the largest component of the rate residual is at most
     // `tolerance`: the number of steps taken, or -1 when that did not happen within
     // `maxIterations`; `total` is the total slip rate at the last stress.
-    int Polish(const Vector5<Real>& d, Real n, Real tolerance, int maxIterations,
-               Vector5<Real>& x, Real& total) const {
+    int Polish(const Vector5<Real>& d, Real n, Real tolerance, int maxIterations, Vector5<Real>& x,
+               Real& total) const {
         for (int iteration = 0; iteration <= maxIterations; ++iteration) {
             // The first step is always taken: the callers hand over a stress converged to
             // a lower precision or a looser tolerance.
@@ -285,7 +285,7 @@ RateSensitiveSolution SolveRateSensitiveStress(const SlipModel& model, const Ten
     RateSensitiveSolution solution;
     int used = 0;
     const bool solved = SlipLaw<double>(model).Descend(d, n, DoubleTolerance * scale,
-                                                        TaylorNewtonIterations, x, used);
+                                                       TaylorNewtonIterations, x, used);
     DeviatoricStress xLong = Convert<Extended>(x);
     const SlipLaw<Extended> law(model);
     // Where K is too close to singular for double precision (a direction that only

@@ -15,7 +15,8 @@
 
 namespace kelvara::plasticity {
 
-// Newton iterations from the vertex stress; a handful suffice (the tests count them).
+// At most this many Newton iterations from the vertex stress; some seven are used, and a
+// test holds them to twenty.
 inline constexpr int TaylorNewtonIterations = 60;
 // The solution is taken until its slip rates produce the imposed rate to these last
 // digits (largest component of sum_s gamma_s m_s - d relative to the largest of d).
@@ -23,9 +24,9 @@ inline constexpr Extended TaylorRateTolerance = 1e-15L;
 
 struct RateSensitiveSolution {
     TaylorStatus status = TaylorStatus::NotConverged;
-    Tensor2 stress;           // crystal frame, deviatoric
+    Tensor2 stress;             // crystal frame, deviatoric
     Extended totalSlipRate = 0; // sum_s c |tau_s / tau0_s|^n
-    int iterations = 0;       // Newton iterations used
+    int iterations = 0;         // Newton iterations used
 };
 
 // The stress at the model's exponent limit for the deviatoric part of the crystal-frame

@@ -32,15 +32,14 @@ Tensor2 ElongationRate(Extended strainRate, Extended contraction);
 
 struct TaylorFactorResult {
     TaylorStatus status = TaylorStatus::Solved; // a factor only when Solved
-    Extended factor = 0;      // per unit imposed strain rate E0
-    Extended contraction = 0; // s of that factor
+    Extended factor = 0;                        // per unit imposed strain rate E0
+    Extended contraction = 0;                   // s of that factor
 };
 
 // For orientation g (sample to crystal) at the contraction ratio s. `precision` is that of
 // the rate-independent factor (the rate-sensitive solve starts from a double one).
 TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extended contraction,
-                                TaylorLaw law,
-                                SolvePrecision precision = SolvePrecision::Extended);
+                                TaylorLaw law, SolvePrecision precision = SolvePrecision::Extended);
 
 // Factors closer than this (relative) count as equal in the sweep: along <100> every
 // ratio gives sqrt(6), and the ratio reported must not depend on the last digits.

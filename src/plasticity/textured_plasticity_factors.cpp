@@ -111,7 +111,8 @@ FactorDistribution TexturedFactor(const SlipModel& model, PlasticityFactor facto
     const core::LoopOutcome loop = core::ParallelLoop(
         count,
         [&](std::size_t i) {
-            solved[i] = set.weight[i] != 0 && OrientationFactor(model, factor, frame, set.g[i], value[i]);
+            solved[i] =
+                set.weight[i] != 0 && OrientationFactor(model, factor, frame, set.g[i], value[i]);
         },
         progress, options);
     if (!loop.complete) return d;
@@ -137,9 +138,9 @@ FactorDistribution TexturedFactor(const SlipModel& model, PlasticityFactor facto
     d.binFraction.assign(binCount, 0);
     for (std::size_t i = 0; i < count; ++i) {
         if (!solved[i]) continue;
-        const int b = d.binWidth > 0
-                          ? std::min(binCount - 1, static_cast<int>((value[i] - lowest) / d.binWidth))
-                          : 0;
+        const int b = d.binWidth > 0 ? std::min(binCount - 1,
+                                                static_cast<int>((value[i] - lowest) / d.binWidth))
+                                     : 0;
         d.binFraction[b] += set.weight[i] / d.totalWeight;
     }
     return d;

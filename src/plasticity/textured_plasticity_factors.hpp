@@ -58,10 +58,10 @@ bool OrientationFactor(const SlipModel& model, PlasticityFactor factor, const Te
                        const Tensor2& g, Extended& value);
 
 struct FactorDistribution {
-    bool complete = false;   // false: stopped by `progress`, or no weight at all
-    Extended mean = 0;       // weighted mean over the orientations with a factor
+    bool complete = false; // false: stopped by `progress`, or no weight at all
+    Extended mean = 0;     // weighted mean over the orientations with a factor
     Extended totalWeight = 0;
-    std::size_t unsolved = 0;     // orientations without a factor, left out of the mean
+    std::size_t unsolved = 0; // orientations without a factor, left out of the mean
     Extended binLower = 0, binWidth = 0;
     std::vector<Extended> binFraction; // weight fraction of each bin, summing to 1
 };

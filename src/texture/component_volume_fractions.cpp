@@ -36,7 +36,8 @@ Extended BallIntegral(const OrientationsRec& record, const Tensor2& g, Extended 
             for (int k = 0; k < AzimuthSteps; ++k) {
                 const Extended a = 2 * core::Pi * k / AzimuthSteps;
                 const Tensor2 turned = core::MatMul3(
-                    crystallography::AxisAngleMatrix({{r * std::cos(a), r * std::sin(a), z}}, w), g);
+                    crystallography::AxisAngleMatrix({{r * std::cos(a), r * std::sin(a), z}}, w),
+                    g);
                 const EulerAnglesRec e = crystallography::EulerFromMatrix(turned);
                 sum += polar.w * ODFValue(record, e.phi1, e.phi, e.phi2);
             }
@@ -50,8 +51,11 @@ Extended BallIntegral(const OrientationsRec& record, const Tensor2& g, Extended 
 } // namespace
 
 std::vector<NamedComponent> RollingComponents() {
-    return {{"Copper", 90, 35, 45}, {"Brass", 35, 45, 0}, {"S", 59, 37, 63},
-            {"Goss", 0, 45, 0},     {"Cube", 0, 0, 0}};
+    return {{"Copper", 90, 35, 45},
+            {"Brass", 35, 45, 0},
+            {"S", 59, 37, 63},
+            {"Goss", 0, 45, 0},
+            {"Cube", 0, 0, 0}};
 }
 
 Extended CubicMisorientation(const Tensor2& a, const Tensor2& b) {
@@ -74,7 +78,8 @@ std::vector<Extended> GrainComponentFractions(const GrainOrientations& grains,
     Extended total = 0;
     for (std::size_t j = 0; j < grains.weight.size(); ++j) {
         total += grains.weight[j];
-        const Tensor2 g = crystallography::EulerMatrix(grains.phi1[j], grains.phi[j], grains.phi2[j]);
+        const Tensor2 g =
+            crystallography::EulerMatrix(grains.phi1[j], grains.phi[j], grains.phi2[j]);
         for (std::size_t c = 0; c < components.size(); ++c)
             if (CubicMisorientation(g, ComponentMatrix(components[c])) <= spread)
                 percent[c] += grains.weight[j];
@@ -96,15 +101,15 @@ std::vector<Extended> OdfComponentFractions(const OrientationsRec& record,
     // The balls on several threads, added in their order.
     constexpr std::size_t Ops = crystallography::CubicOps.size();
     std::vector<Extended> ball(components.size() * Ops);
-    core::ParallelLoop(
-        ball.size(),
-        [&](std::size_t i) {
-            ball[i] = BallIntegral(record,
-                                   core::MatMul3(crystallography::CubicOps[i % Ops],
-                                                 ComponentMatrix(components[i / Ops])),
-                                   spread);
-        },
-        {});
+    core::ParallelLoop(ball.size(),
+                       [&](std::size_t i) {
+                           ball[i] =
+                               BallIntegral(record,
+                                            core::MatMul3(crystallography::CubicOps[i % Ops],
+                                                          ComponentMatrix(components[i / Ops])),
+                                            spread);
+                       },
+                       {});
     std::vector<Extended> percent;
     for (std::size_t c = 0; c < components.size(); ++c) {
         Extended sum = 0;

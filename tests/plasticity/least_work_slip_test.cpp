@@ -25,8 +25,8 @@ struct Orientation {
 // The usual rolling and recrystallisation components and two orientations named by the
 // report that asked for an exact solver.
 constexpr Orientation Orientations[] = {
-    {"cube", 0, 0, 0},      {"Goss", 0, 45, 0},      {"brass", 35, 45, 0},
-    {"copper", 90, 35, 45}, {"S", 59, 37, 63},       {"rotated_cube", 0, 0, 45},
+    {"cube", 0, 0, 0},       {"Goss", 0, 45, 0},          {"brass", 35, 45, 0},
+    {"copper", 90, 35, 45},  {"S", 59, 37, 63},           {"rotated_cube", 0, 0, 45},
     {"general", 45, 35, 45}, {"random_like", 17, 71, 33},
 };
 
@@ -71,9 +71,10 @@ TEST_P(LeastWorkSlipAt, EqualsTheMaximumWorkOverTheVertices) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Components, LeastWorkSlipAt, ::testing::ValuesIn(Orientations),
-    [](const ::testing::TestParamInfo<Orientation>& o) { return std::string(o.param.name); });
+INSTANTIATE_TEST_SUITE_P(Components, LeastWorkSlipAt, ::testing::ValuesIn(Orientations),
+                         [](const ::testing::TestParamInfo<Orientation>& o) {
+                             return std::string(o.param.name);
+                         });
 
 // Elongation along a cube axis is accommodated alike whatever the lateral flow: the
 // least shear is sqrt(6) (Bishop & Hill 1951) for the cube and the Goss orientation, whose
@@ -99,8 +100,7 @@ TEST(LeastWorkSlip, FollowsTheCriticalShearStresses) {
     EXPECT_NEAR(FindLeastWorkSlip(uniform, Dc).work,
                 2.5L * FindLeastWorkSlip(BccSlipModel(), Dc).work, ExactTolerance);
     EXPECT_NEAR(FindLeastWorkSlip(unequal, Dc).work,
-                testutil::MaximumWork(testutil::YieldSurfaceVertices(unequal), Dc),
-                ExactTolerance);
+                testutil::MaximumWork(testutil::YieldSurfaceVertices(unequal), Dc), ExactTolerance);
 }
 
 // Systems with a zero Schmid tensor (the survey's model has twelve of them) change
@@ -118,8 +118,6 @@ TEST(LeastWorkSlip, IgnoresEmptySystemsAndSaysWhenTheRateIsOutOfReach) {
     four.SystemCount = 4;
     EXPECT_EQ(FindLeastWorkSlip(four, Dc).status, TaylorStatus::NotAccommodated);
 }
-
-
 
 // The double-precision programme, which starts the rate-sensitive solve, finds the least
 // work of the extended one to 1e-12 relative (the architecture's bound for a double kernel).

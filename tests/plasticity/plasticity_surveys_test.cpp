@@ -151,8 +151,8 @@ TEST(TaylorFactorSurvey, EveryOrientationConvergesAtOrAboveTheRigidMinimum) {
         const auto& r = rows[i];
         ASSERT_EQ(r.size(), 5u) << out.text.substr(0, 200);
         const EulerAnglesRec d = grid.Degrees(i);
-        const Tensor2 g = crystallography::EulerMatrix(core::DegToRad(d.phi1),
-                                                       core::DegToRad(d.phi), core::DegToRad(d.phi2));
+        const Tensor2 g = crystallography::EulerMatrix(
+            core::DegToRad(d.phi1), core::DegToRad(d.phi), core::DegToRad(d.phi2));
         const TaylorFactorResult rigid = RelaxedTaylorFactor(model, g, TaylorLaw::RateIndependent);
         const Extended factor = std::stold(r[3]);
         EXPECT_GE(factor, rigid.factor - Rounding) << d.phi1 << " " << d.phi << " " << d.phi2;

@@ -225,10 +225,10 @@ Tensor2 Matrix(const NamedOrientation& o) {
 // below it.
 TEST(RelaxedTaylorFactor, NamedOrientationsStayAtOrAboveTheRigidMinimum) {
     const Extended root6 = std::sqrt(6.0L);
-    const NamedOrientation cases[] = {
-        {"cube", 0, 0, 0, root6},     {"Goss", 0, 45, 0, root6},  {"brass", 35, 45, 0, 0},
-        {"copper", 90, 35, 45, 0},    {"S", 59, 37, 63, 0},       {"(0,0,45)", 0, 0, 45, root6},
-        {"(45,35,45)", 45, 35, 45, 0}};
+    const NamedOrientation cases[] = {{"cube", 0, 0, 0, root6},     {"Goss", 0, 45, 0, root6},
+                                      {"brass", 35, 45, 0, 0},      {"copper", 90, 35, 45, 0},
+                                      {"S", 59, 37, 63, 0},         {"(0,0,45)", 0, 0, 45, root6},
+                                      {"(45,35,45)", 45, 35, 45, 0}};
     const SlipModel model = BccSlipModel();
     for (const NamedOrientation& c : cases) {
         SCOPED_TRACE(c.name);

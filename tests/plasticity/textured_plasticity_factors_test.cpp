@@ -6,8 +6,8 @@
 
 #include "core/angle_functions.hpp"
 #include "core/random_tensors.hpp"
-#include "crystallography/matrix_helpers.hpp"
 #include "crystallography/euler_angles.hpp"
+#include "crystallography/matrix_helpers.hpp"
 #include "plasticity/textured_plasticity_factors.hpp"
 
 using namespace kelvara;
@@ -103,8 +103,9 @@ TEST(TexturedFactor, TurnsWithTheLoadingDirection) {
         }
         for (const PlasticityFactor f : AllFactors) {
             SCOPED_TRACE(PlasticityFactorName(f));
-            const FactorDistribution along = TexturedFactor(
-                BccSlipModel(), f, LoadingFrame({{std::cos(angle), std::sin(angle), 0}}), grains, 5);
+            const FactorDistribution along =
+                TexturedFactor(BccSlipModel(), f,
+                               LoadingFrame({{std::cos(angle), std::sin(angle), 0}}), grains, 5);
             const FactorDistribution rd =
                 TexturedFactor(BccSlipModel(), f, SheetLoadingFrame(0), turned, 5);
             EXPECT_NEAR(along.mean, rd.mean, 1e-12L);

@@ -5,9 +5,9 @@
 
 #include "core/angle_functions.hpp"
 #include "core/random_tensors.hpp"
-#include "crystallography/matrix_helpers.hpp"
 #include "crystallography/axis_angle.hpp"
 #include "crystallography/euler_angles.hpp"
+#include "crystallography/matrix_helpers.hpp"
 #include "crystallography/symmetry_operators.hpp"
 #include "texture/component_volume_fractions.hpp"
 
@@ -46,7 +46,8 @@ TEST(OdfComponentFractions, UniformOdfGivesEachComponentItsShareOfOrientationSpa
         SCOPED_TRACE(degrees);
         const Extended w = core::DegToRad(degrees);
         const Extended share = 100 * 24 * (w - std::sin(w)) / core::Pi;
-        const std::vector<Extended> percent = OdfComponentFractions(OrientationsRec{}, components, w);
+        const std::vector<Extended> percent =
+            OdfComponentFractions(OrientationsRec{}, components, w);
         ASSERT_EQ(percent.size(), components.size());
         for (Extended p : percent)
             EXPECT_NEAR(p / share, 1, 1e-6L);
@@ -66,8 +67,9 @@ TEST(CubicMisorientation, IsTheTurnBetweenTheClosestEquivalents) {
             x /= norm;
         const Tensor2 turned = testmat::Mul(crystallography::AxisAngleMatrix(axis, w), g);
         EXPECT_NEAR(CubicMisorientation(turned, g), w, 1e-15L);
-        EXPECT_NEAR(CubicMisorientation(testmat::Mul(crystallography::CubicOps[trial % 24], turned), g),
-                    w, 1e-15L);
+        EXPECT_NEAR(
+            CubicMisorientation(testmat::Mul(crystallography::CubicOps[trial % 24], turned), g), w,
+            1e-15L);
     }
 }
 
@@ -85,20 +87,19 @@ TEST(GrainComponentFractions, ASingleOrientationIsAllItsComponent) {
         const std::vector<Extended> equivalent = GrainComponentFractions(
             Grains({testmat::Mul(crystallography::CubicOps[7], g)}), components, spread);
         EXPECT_EQ(equivalent[c], 100);
-        const Tensor2 turned =
-            testmat::Mul(crystallography::AxisAngleMatrix({{0, 0.6L, 0.8L}}, core::DegToRad(10)), g);
+        const Tensor2 turned = testmat::Mul(
+            crystallography::AxisAngleMatrix({{0, 0.6L, 0.8L}}, core::DegToRad(10)), g);
         EXPECT_EQ(GrainComponentFractions(Grains({turned}), components, spread)[c], 100);
-        EXPECT_EQ(
-            GrainComponentFractions(Grains({turned}), components, core::DegToRad(5))[c], 0);
+        EXPECT_EQ(GrainComponentFractions(Grains({turned}), components, core::DegToRad(5))[c], 0);
     }
 }
 
 // Half the weight on Goss and half on Cube: 50 % each, nothing for the others.
 TEST(GrainComponentFractions, WeighsTheGrains) {
     const auto components = RollingComponents(); // Copper, Brass, S, Goss, Cube
-    const std::vector<Extended> percent = GrainComponentFractions(
-        Grains({Matrix(components[3]), Matrix(components[4])}), components,
-        core::DegToRad(DefaultComponentSpread));
+    const std::vector<Extended> percent =
+        GrainComponentFractions(Grains({Matrix(components[3]), Matrix(components[4])}), components,
+                                core::DegToRad(DefaultComponentSpread));
     EXPECT_EQ(percent[3], 50);
     EXPECT_EQ(percent[4], 50);
     EXPECT_EQ(percent[0] + percent[1] + percent[2], 0);
