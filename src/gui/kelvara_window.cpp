@@ -397,6 +397,15 @@ void KelvaraWindow::LayoutSettingsTab() {
     sg->addWidget(b.Widget(form_.TaylorFactorBtn), 0, 0);
     sg->addWidget(b.Widget(form_.SchmidtFactorBtn), 1, 0);
     sg->addWidget(b.Widget(form_.Button5), 2, 0);
+    sg->addWidget(b.Widget(form_.PlasticityFactorBox), 0, 1, 1, 2);
+    auto* loading = new QHBoxLayout;
+    loading->addWidget(CaptionOf(form_.LoadingDirectionEdit, special));
+    QWidget* direction = b.Widget(form_.LoadingDirectionEdit);
+    direction->setToolTip("Tension along this direction: components along RD, TD and ND "
+                          "(1 0 0, 0 1 0, 1 1 0 for RD, TD, 45 degrees)");
+    loading->addWidget(direction);
+    sg->addLayout(loading, 1, 1, 1, 2);
+    sg->addWidget(b.Widget(form_.TexturedFactorBtn), 2, 1, 1, 2);
     sg->addWidget(b.Widget(form_.SymEquiPos), 3, 0);
     QWidget* equi = b.Widget(form_.SymEquiEdit);
     equi->setToolTip("Euler angles phi1 PHI phi2 [deg] of the orientation");
@@ -444,6 +453,18 @@ void KelvaraWindow::LayoutTextureTab() {
         buttons->addWidget(b.Widget(*list[i]), 0, i);
     bv->addLayout(buttons);
     pv->addWidget(box);
+    auto* components = b.Widget(form_.ComponentGroupBox);
+    auto* cv = LayoutOf<QVBoxLayout>(components);
+    auto* row = new QHBoxLayout;
+    QWidget* table = b.Widget(form_.ComponentGrid);
+    table->setToolTip("Name and Bunge angles phi1 PHI phi2 [deg] of each component (RD along X)");
+    row->addWidget(table);
+    row->addWidget(CaptionOf(form_.ComponentSpreadEdit, components));
+    row->addWidget(b.Widget(form_.ComponentSpreadEdit));
+    row->addWidget(b.Widget(form_.ComponentFractionBtn));
+    row->addStretch(1);
+    cv->addLayout(row);
+    pv->addWidget(components);
     pv->addStretch(1);
 }
 

@@ -143,6 +143,9 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
       Button5(SpecialSettingsGroupBox, "Button5", "Calc grain elongation"),
       SymEquiPos(SpecialSettingsGroupBox, "SymEquiPos", "Sym-Equi Positions"),
       SymEquiEdit(SpecialSettingsGroupBox, "SymEquiEdit"),
+      PlasticityFactorBox(SpecialSettingsGroupBox, "PlasticityFactorBox"),
+      LoadingDirectionEdit(SpecialSettingsGroupBox, "LoadingDirectionEdit"),
+      TexturedFactorBtn(SpecialSettingsGroupBox, "TexturedFactorBtn", "Factor of the texture"),
       RaiseFon(SpecialSettingsGroupBox, "RaiseFon", "if ODF contains '0' then raise Fon by"),
       FonEdit(SpecialSettingsGroupBox, "FonEdit"),
       TexCompWindowEdit(SpecialSettingsGroupBox, "TexCompWindowEdit"),
@@ -168,6 +171,10 @@ TMainForm::TMainForm(forms::UiServices& ui, fs::path programDir, std::vector<std
       Button1(TextureGroupBox, "Button1", "Helming PF"),
       FijODFBtn(TextureGroupBox, "FijODFBtn", "lamda-ODF-Fij"),
       EulerAnglesBtn(TextureGroupBox, "EulerAnglesBtn", "Euler angles"),
+      ComponentGroupBox(TabSheet4, "ComponentGroupBox", "Volume fractions of texture components"),
+      ComponentGrid(ComponentGroupBox, "ComponentGrid", 4, 9),
+      ComponentSpreadEdit(ComponentGroupBox, "ComponentSpreadEdit"),
+      ComponentFractionBtn(ComponentGroupBox, "ComponentFractionBtn", "Volume fractions"),
       programDir_(std::move(programDir)), arguments_(std::move(arguments)) {
     DesignControls();
     BindWindowEvents();
@@ -236,6 +243,7 @@ void TMainForm::FormCreate() {
     SetUpRotationGrid();
     SetUpODFGrid();
     SetUpTwinFractionGrid();
+    SetUpComponentGrid();
     SetUpMultiphaseGrid();
 
     // The aggregate stiffness: the isotropic tensor of the material's E and nu.
@@ -301,6 +309,7 @@ void TMainForm::ShowHiddenFunctionsClick() {
         box->SetEnabled(t);
     }
     TextureGroupBox.SetVisible(t);
+    ComponentGroupBox.SetVisible(t);
     // The "Texture" tab holds nothing but the hidden box: it comes and goes with it.
     TabSheet4.SetVisible(t);
     if (!t && PageControl1.ActivePage() == &TabSheet4)

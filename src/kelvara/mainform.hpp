@@ -169,6 +169,9 @@ public:
     GroupBox SpecialSettingsGroupBox;
     Button TaylorFactorBtn, SchmidtFactorBtn, Button5, SymEquiPos;
     TextField SymEquiEdit;
+    DropDownList PlasticityFactorBox;
+    TextField LoadingDirectionEdit;
+    Button TexturedFactorBtn;
     CheckBox RaiseFon;
     TextField FonEdit, TexCompWindowEdit;
     GroupBox CompoundODFGroupBox;
@@ -183,6 +186,10 @@ public:
     TextGrid TwinFractionGrid;
     Button CalcTwinFracBtn, WtsFileBtn, WriteSymEquiPosBtn, WriteODFBtn, TexCompBtn, GrainsFileBtn,
         Button1, FijODFBtn, EulerAnglesBtn;
+    GroupBox ComponentGroupBox;
+    TextGrid ComponentGrid;
+    TextField ComponentSpreadEdit;
+    Button ComponentFractionBtn;
 
     // The 21 constant fields by their element (1..21) of the packed vector; 0 unused.
     TextField* CijField(int element);
@@ -335,6 +342,11 @@ public:
     void TaylorFactorBtnClick();
     void SchmidtFactorBtnClick();
     void Button5Click();
+    // ---- Plasticity factor of the texture (mainform_textured_factor.cpp) -------------
+    void TexturedFactorBtnClick();
+    // ---- Volume fractions of texture components (mainform_component_fractions.cpp) ---
+    void SetUpComponentGrid();
+    void ComponentFractionBtnClick();
 
     // ---- Grid editing (mainform_gridedit.cpp) ---------------------------------------
     void StrainGridKeyDown(forms::KeyStroke& key);

@@ -3,9 +3,11 @@
 #include "kelvara/mainform.hpp"
 
 #include <string>
+#include <vector>
 
 #include "elasticity/cij_fields.hpp"
 #include "kelvara/sample_symmetry_items.hpp"
+#include "plasticity/textured_plasticity_factors.hpp"
 
 namespace kelvara::mainform {
 
@@ -187,6 +189,16 @@ void TMainForm::DesignControls() {
     Place(Button5, 8, 80, 200, 26);
     Place(SymEquiPos, 8, 110, 130, 26);
     Field(SymEquiEdit, "", "0 0 0", 142, 112, 80);
+    {
+        std::vector<std::string> factors;
+        for (const plasticity::PlasticityFactor f : plasticity::PlasticityFactors)
+            factors.push_back(plasticity::PlasticityFactorName(f));
+        PlasticityFactorBox.SetItems(factors);
+    }
+    PlasticityFactorBox.SetItemIndex(0);
+    Place(PlasticityFactorBox, 216, 20, 236, 24);
+    Field(LoadingDirectionEdit, "Loading direction (RD TD ND)", "1 0 0", 382, 50, 70);
+    Place(TexturedFactorBtn, 216, 80, 236, 26);
     Place(RaiseFon, 8, 142, 260, 22);
     RaiseFon.SetCheckedWithoutClick(true);
     Field(FonEdit, "", "0.01", 272, 142, 60);
@@ -209,6 +221,10 @@ void TMainForm::DesignControls() {
                                 &Button1,         &FijODFBtn,  &EulerAnglesBtn};
     for (int i = 0; i < 9; ++i)
         Place(*textureButtons[i], 8 + 105 * i, 240, 100, 26);
+    Place(ComponentGroupBox, 8, 336, 970, 180);
+    Place(ComponentGrid, 8, 20, 330, 150);
+    Field(ComponentSpreadEdit, "Spread (degrees)", "15", 460, 20, 60);
+    Place(ComponentFractionBtn, 350, 50, 170, 26);
 }
 
 } // namespace kelvara::mainform

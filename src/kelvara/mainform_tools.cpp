@@ -2,6 +2,7 @@
 // aggregate, rate-sensitive Taylor factors and grain elongation. Each runs on every core
 // while the status bar shows how far it is and how long it will still take; the user may
 // stop it, and then nothing is written.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,8 +19,8 @@ namespace {
 
 // Runs the survey with its progress in the status bar and writes its text to `fileName`
 // in the current folder; a stopped survey writes nothing, so a file of an earlier run
-// stays whole.
-void RunSurveyToFile(TMainForm& form, const std::string& title, const char* fileName,
+// stays whole. True when the file was written.
+bool RunSurveyToFile(TMainForm& form, const std::string& title, const char* fileName,
                      const plasticity::OrientationGrid& grid,
                      const std::function<std::string(const EulerAnglesRec&)>& line) {
     form.StatusBar1.SetPanelText(1, "Stop (or Esc) ends the survey without writing.");
@@ -35,19 +36,20 @@ void RunSurveyToFile(TMainForm& form, const std::string& title, const char* file
                                             std::to_string(outcome.progress.done) + " of " +
                                             std::to_string(outcome.progress.total) + ".");
         form.StatusBar1.SetPanelText(1, std::string(fileName) + " not written.");
-        return;
+        return false;
     }
     std::string error;
     if (!files::ReplaceFileContents(fileName, outcome.text, error)) {
         form.StatusBar1.SetPanelText(0, title + ": " + fileName + " not written.");
         form.Ui().Error(title + ": the results were not written: " + error);
-        return;
+        return false;
     }
     form.StatusBar1.SetPanelText(0, std::string(fileName) + " written: " +
                                         std::to_string(outcome.progress.total) + " orientations.");
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(outcome.progress.elapsed).count();
     form.StatusBar1.SetPanelText(1, "computation time: " + std::to_string(ms) + " ms.");
+    return true;
 }
 
 } // namespace
@@ -56,6 +58,8 @@ void TMainForm::BindToolsEvents() {
     SchmidtFactorBtn.OnClick = [this] { SchmidtFactorBtnClick(); };
     TaylorFactorBtn.OnClick = [this] { TaylorFactorBtnClick(); };
     Button5.OnClick = [this] { Button5Click(); };
+    TexturedFactorBtn.OnClick = [this] { TexturedFactorBtnClick(); };
+    ComponentFractionBtn.OnClick = [this] { ComponentFractionBtnClick(); };
 }
 
 // The grain's stress from the elastic state of the "DEC/Stress/Strain" tab (crystal and
@@ -75,12 +79,26 @@ void TMainForm::SchmidtFactorBtnClick() {
                     });
 }
 
+// The relaxed rate-sensitive Taylor factor of every orientation. An orientation without
+// a factor (its solve did not converge) is counted and reported once the file is written;
+// its line says so in place of the numbers.
 void TMainForm::TaylorFactorBtnClick() {
     const plasticity::SlipModel model = plasticity::BccSlipModel();
-    RunSurveyToFile(*this, TaylorFactorBtn.Caption(), plasticity::TaylorFactorFileName,
-                    plasticity::TaylorFactorGrid(), [&](const EulerAnglesRec& degrees) {
-                        return plasticity::TaylorFactorLine(model, degrees);
-                    });
+    std::atomic<int> unsolved{0};
+    const bool written =
+        RunSurveyToFile(*this, TaylorFactorBtn.Caption(), plasticity::TaylorFactorFileName,
+                        plasticity::TaylorFactorGrid(), [&](const EulerAnglesRec& degrees) {
+                            std::string line = plasticity::TaylorFactorLine(model, degrees);
+                            if (!plasticity::HasTaylorFactor(line)) ++unsolved;
+                            return line;
+                        });
+    if (written && unsolved > 0)
+        Ui().Warn(TaylorFactorBtn.Caption() + ": " + std::to_string(unsolved.load()) + " of " +
+                  std::to_string(plasticity::TaylorFactorGrid().Size()) +
+                  " orientations have no relaxed rate-sensitive Taylor factor; their lines in " +
+                  plasticity::TaylorFactorFileName + " say \"" +
+                  plasticity::TaylorNotConvergedText + "\" or \"" +
+                  plasticity::TaylorNotAccommodatedText + "\" instead of a number.");
 }
 
 void TMainForm::Button5Click() {

@@ -65,10 +65,20 @@ std::string SchmidFactorLine(const OrientationsRec& elastic, const SlipModel& mo
 }
 
 std::string TaylorFactorLine(const SlipModel& model, const EulerAnglesRec& degrees) {
-    const TaylorFactorResult r =
-        RelaxedTaylorFactor(model, OrientationMatrix(degrees), TaylorExponentStep);
-    return AnglesText(degrees) + '\t' + core::FormatWidth(r.factor, 9, 7) + '\t' +
-           core::FormatWidth(r.contraction, 5, 3);
+    const TaylorFactorResult r = RelaxedTaylorFactor(model, OrientationMatrix(degrees));
+    switch (r.status) {
+    case TaylorStatus::Solved:
+        return AnglesText(degrees) + '\t' + core::FormatWidth(r.factor, 9, 7) + '\t' +
+               core::FormatWidth(r.contraction, 5, 3);
+    case TaylorStatus::NotAccommodated:
+        return AnglesText(degrees) + '\t' + TaylorNotAccommodatedText;
+    default:
+        return AnglesText(degrees) + '\t' + TaylorNotConvergedText;
+    }
+}
+
+bool HasTaylorFactor(const std::string& line) {
+    return !line.ends_with(TaylorNotConvergedText) && !line.ends_with(TaylorNotAccommodatedText);
 }
 
 Elongation ElongateGrain(const SlipModel& model, const Tensor2& g) {

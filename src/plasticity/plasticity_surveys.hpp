@@ -17,9 +17,7 @@ inline constexpr const char* SchmidFactorFileName = "SF_BCC111011_biax_ellip_3_1
 inline constexpr const char* TaylorFactorFileName = "TaylorBCCsig11_111011.dat";
 inline constexpr const char* ElongationFileName = "Grainelong111011.dat";
 
-// Exponent step of the Taylor continuation, shear step and final elongation of the
-// elongation survey.
-inline constexpr Extended TaylorExponentStep = 0.1L;
+// Shear step and final elongation of the elongation survey.
 inline constexpr Extended ElongationShearStep = 0.001L;
 inline constexpr Extended ElongationTarget = 0.05L;
 
@@ -39,9 +37,15 @@ Tensor2 UniaxialTension();
 std::string SchmidFactorLine(const OrientationsRec& elastic, const SlipModel& model,
                              const EulerAnglesRec& degrees);
 
-// phi1, Phi, phi2 (width 5, no decimals), the relaxed Taylor factor (width 9, 7 decimals)
-// and its contraction ratio (width 5, 3 decimals), TAB-separated.
+// phi1, Phi, phi2 (width 5, no decimals), the relaxed rate-sensitive Taylor factor (width
+// 9, 7 decimals) and its contraction ratio (width 5, 3 decimals), TAB-separated. Where the
+// factor has no solution the two numbers give way to TaylorNotConvergedText or
+// TaylorNotAccommodatedText, so that no number is written that is not one.
 std::string TaylorFactorLine(const SlipModel& model, const EulerAnglesRec& degrees);
+inline constexpr const char* TaylorNotConvergedText = "not converged";
+inline constexpr const char* TaylorNotAccommodatedText = "not accommodated";
+// False for a line of TaylorFactorLine that gives no factor.
+bool HasTaylorFactor(const std::string& line);
 
 // The grain elongated under UniaxialTension in steps of ElongationShearStep until its
 // strain e11 reaches ElongationTarget.

@@ -1,51 +1,28 @@
-// Rate-sensitive Taylor factor of a grain elongated along the sample's 1 axis with free
-// lateral contraction.
+// Taylor factors of a grain elongated along the sample's 1 axis, E0 diag(1, -s, -(1 - s)),
+// with the lateral contraction ratio s imposed (full constraints, s = 1/2 for
+// axisymmetric flow) or relaxed (the least factor over the ratios s = 0, 0.05, ..., 1).
 //
-// Slip rates follow gamma_s = c sign(tau_s) |tau_s / tau0_s|^n (Hutchinson 1976, Proc. R.
-// Soc. A 348); the crystal stress that makes sum_s gamma_s P_s equal the imposed strain
-// rate is found by a continuation in n from the linear law (n = 1) up to the exponent
-// limit (Asaro & Needleman 1985, Acta Metall. 33), each exponent solved by the secant
-// (fixed-point) iteration of the slip-rate law. The Taylor factor is the total slip rate
-// sum_s |gamma_s| per unit imposed strain rate; for large n it tends to the rate-
-// independent value of Taylor (1938) and Bishop & Hill (1951), e.g. sqrt(6) along <100>.
+// Two slip laws:
+// - RateIndependent: the least plastic work per unit imposed rate (least_work_slip.hpp),
+//   the rigid-plastic factor of Taylor (1938) and Bishop & Hill (1951), e.g. sqrt(6)
+//   along <100>; exact.
+// - RateSensitive: the total slip rate sum_s c |tau_s / tau0_s|^n per unit imposed rate at
+//   the model's exponent limit n (rate_sensitive_stress.hpp). It is never below the
+//   rate-independent factor (its slip rates produce the same rate, and the least total
+//   shear is the least of all) and tends to it as n grows.
+// With every tau0 = 1 both measure the total shear per unit strain.
 #pragma once
 
-#include <array>
-
 #include "core/declare.hpp"
+#include "plasticity/least_work_slip.hpp"
 #include "plasticity/slip_systems.hpp"
 
 namespace kelvara::plasticity {
 
-// Iteration limits of each exponent step.
-inline constexpr int TaylorMaxIterations = 400;
-inline constexpr Extended TaylorTolerance = 1e-10L; // largest stress change, units of tau0
-// The solution at the exponent limit is taken to these last digits (extended precision).
-inline constexpr Extended TaylorPolishTolerance = 1e-15L;
-inline constexpr int TaylorPolishIterations = 50;
 // The contraction ratios tried: s = k / TaylorContractionSteps, k = 0..TaylorContractionSteps.
 inline constexpr int TaylorContractionSteps = 20;
 
-// How the exponent rises from 1 to the limit. Both end at the same stress (the
-// rate-sensitive solution is unique) to about 1e-15 of tau0:
-// - FixedSteps: exponents 1 + k step, each solved to TaylorTolerance in at most
-//   TaylorMaxIterations iterations, in extended precision (about 640 exponents for step
-//   0.1 and limit 65);
-// - Adaptive: the same iteration in double precision with a step that doubles while the
-//   exponents are solved in a few iterations (up to 8) and halves, never below `step`,
-//   when one is not.
-// Either is followed by iterations at the limit in extended precision down to
-// TaylorPolishTolerance.
-enum class Continuation { Adaptive, FixedSteps };
-
-// Deviatoric crystal stress as the 5-vector (s11, s22, 2 s23, 2 s13, 2 s12); s33 = -s11 - s22.
-using DeviatoricStress = std::array<Extended, 5>;
-
-// The crystal stress (crystal frame, deviatoric, units of tau0) whose slip rates at the
-// model's exponent limit produce the deviatoric part of the crystal-frame strain rate
-// Dc; the exponent rises from 1 to the limit in steps of (at least) `exponentStep`.
-Tensor2 RateSensitiveStress(const SlipModel& model, const Tensor2& Dc, Extended exponentStep,
-                            Continuation continuation = Continuation::Adaptive);
+enum class TaylorLaw { RateSensitive, RateIndependent };
 
 // Total slip rate sum_s c |tau_s / tau0_s|^n of the crystal-frame stress.
 Extended TotalSlipRate(const SlipModel& model, const Tensor2& sigmaCrystal, Extended exponent);
@@ -54,15 +31,25 @@ Extended TotalSlipRate(const SlipModel& model, const Tensor2& sigmaCrystal, Exte
 Tensor2 ElongationRate(Extended strainRate, Extended contraction);
 
 struct TaylorFactorResult {
-    Extended factor = 0;      // total slip rate / E0 at the best contraction ratio
-    Extended contraction = 0; // s of that ratio
+    TaylorStatus status = TaylorStatus::Solved; // a factor only when Solved
+    Extended factor = 0;                        // per unit imposed strain rate E0
+    Extended contraction = 0;                   // s of that factor
 };
 
-// For orientation g (sample to crystal): the total slip rate per unit imposed rate E0 for
-// s = 0, 0.05, ..., 1 until it rises again; the smallest value and its s (the first of
-// equal values).
+// For orientation g (sample to crystal) at the contraction ratio s. `precision` is that of
+// the rate-independent factor (the rate-sensitive solve starts from a double one).
+TaylorFactorResult TaylorFactor(const SlipModel& model, const Tensor2& g, Extended contraction,
+                                TaylorLaw law, SolvePrecision precision = SolvePrecision::Extended);
+
+// Factors closer than this (relative) count as equal in the sweep: along <100> every
+// ratio gives sqrt(6), and the ratio reported must not depend on the last digits.
+inline constexpr Extended TaylorTieTolerance = 1e-12L;
+
+// The factor for s = 0, 0.05, ..., 1 until it rises again (the rate-independent factor is
+// convex in s, so the first rise is past the least); the smallest value and its s (the
+// first of equal values). Not Solved as soon as one ratio is not.
 TaylorFactorResult RelaxedTaylorFactor(const SlipModel& model, const Tensor2& g,
-                                       Extended exponentStep,
-                                       Continuation continuation = Continuation::Adaptive);
+                                       TaylorLaw law = TaylorLaw::RateSensitive,
+                                       SolvePrecision precision = SolvePrecision::Extended);
 
 } // namespace kelvara::plasticity

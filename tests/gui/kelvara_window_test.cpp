@@ -305,7 +305,8 @@ TEST_F(KelvaraWindowTest, TheFitOfSingleCrystalConstantsShowsItsProgress) {
 }
 
 // A plasticity survey keeps the window painted, shows its progress in the status bar and
-// stops at a click on the Stop button, writing nothing.
+// stops at a click on the Stop button, writing nothing. The grain elongation survey is
+// the longest of the three (some hundred steps for each of 6859 grains).
 TEST_F(KelvaraWindowTest, APlasticitySurveyShowsItsProgressAndStops) {
     const fs::path before = fs::current_path();
     fs::current_path(folder_); // the surveys write to the current folder
@@ -316,20 +317,20 @@ TEST_F(KelvaraWindowTest, APlasticitySurveyShowsItsProgressAndStops) {
     window.Binding().WidgetAs<QCheckBox>("ShowHiddenFunctions")->click();
     std::string during;
     bool stopShown = false;
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(100, [&] {
         auto* stop = window.findChild<QPushButton*>("StopButton");
         stopShown = stop != nullptr && stop->isVisible();
         during = form.StatusBar1.PanelText(0);
         SaveScreenshot(window, "kelvara_survey_progress.png");
         if (stop != nullptr) QTest::mouseClick(stop, Qt::LeftButton);
     });
-    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("TaylorFactorBtn"), Qt::LeftButton);
+    QTest::mouseClick(window.Binding().WidgetAs<QPushButton>("Button5"), Qt::LeftButton);
     EXPECT_TRUE(stopShown);
-    EXPECT_NE(during.find("Calc Taylor Factor: "), std::string::npos) << during;
+    EXPECT_NE(during.find("Calc grain elongation: "), std::string::npos) << during;
     EXPECT_NE(during.find(" of 6859"), std::string::npos) << during;
     EXPECT_NE(form.StatusBar1.PanelText(0).find("stopped after"), std::string::npos);
     EXPECT_EQ(window.findChild<QPushButton*>("StopButton"), nullptr);
-    EXPECT_FALSE(fs::exists(folder_ / "TaylorBCCsig11_111011.dat"));
+    EXPECT_FALSE(fs::exists(folder_ / "Grainelong111011.dat"));
     fs::current_path(before);
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/angle_functions.hpp"
 #include "core/tensor_invert.hpp"
 #include "core/tensor_pack.hpp"
+#include "crystallography/euler_angles.hpp"
 #include "elasticity/eshelby.hpp"
 #include "plasticity/plasticity_surveys.hpp"
+#include "plasticity/relaxed_taylor_factor.hpp"
 
 using namespace kelvara;
 using namespace kelvara::plasticity;
@@ -129,6 +132,58 @@ TEST(ElongateGrain, StopsAtTheFirstStepBeyondTheTarget) {
     const Extended perStep = 8 * 0.001L / std::sqrt(6.0L);
     EXPECT_EQ(e.steps, static_cast<int>(std::ceil(ElongationTarget / perStep)));
     EXPECT_NEAR(e.strain(1, 1), e.steps * perStep, 1e-15L);
+}
+
+// Every orientation of the survey converges, and its relaxed rate-sensitive factor (7
+// decimals) is at or above the rigid-plastic least factor over the same sweep (the exact
+// linear programme, itself checked against the vertices of the yield surface), and within
+// 1 % of it at exponent 65.
+TEST(TaylorFactorSurvey, EveryOrientationConvergesAtOrAboveTheRigidMinimum) {
+    const SlipModel model = BccSlipModel();
+    const OrientationGrid grid = TaylorFactorGrid();
+    const SurveyOutcome out = RunSurvey(
+        grid, [&](const EulerAnglesRec& d) { return TaylorFactorLine(model, d); }, 0);
+    ASSERT_TRUE(out.complete);
+    const auto rows = Fields(out.text);
+    ASSERT_EQ(rows.size(), grid.Size());
+    constexpr Extended Rounding = 5e-8L; // of the printed factor
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        ASSERT_EQ(r.size(), 5u) << out.text.substr(0, 200);
+        const EulerAnglesRec d = grid.Degrees(i);
+        const Tensor2 g = crystallography::EulerMatrix(
+            core::DegToRad(d.phi1), core::DegToRad(d.phi), core::DegToRad(d.phi2));
+        const TaylorFactorResult rigid = RelaxedTaylorFactor(model, g, TaylorLaw::RateIndependent);
+        const Extended factor = std::stold(r[3]);
+        EXPECT_GE(factor, rigid.factor - Rounding) << d.phi1 << " " << d.phi << " " << d.phi2;
+        EXPECT_LE(factor, 1.01L * rigid.factor) << d.phi1 << " " << d.phi << " " << d.phi2;
+    }
+}
+
+// Along <100> every contraction ratio gives the same factor (sqrt(6) for the rigid law):
+// the sweep reports the first ratio whatever the last digits of the others.
+TEST(TaylorFactorLine, TakesTheFirstOfEqualFactors) {
+    const auto fields = Fields(TaylorFactorLine(BccSlipModel(), {0, 0, 0}))[0];
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_GE(std::stold(fields[3]), std::sqrt(6.0L) - 5e-8L);
+    EXPECT_EQ(fields[4], "0.000");
+}
+
+// An orientation without a factor writes no number: a law that cannot slip (c = 0) does not
+// converge, and four systems cannot produce a general rate.
+TEST(TaylorFactorLine, SaysSoWhereThereIsNoFactor) {
+    SlipModel still = BccSlipModel();
+    still.ReferenceRate = 0;
+    SlipModel four = BccSlipModel();
+    four.SystemCount = 4;
+    const EulerAnglesRec angles{10, 20, 30};
+    const std::string notConverged = TaylorFactorLine(still, angles);
+    const std::string notAccommodated = TaylorFactorLine(four, angles);
+    EXPECT_EQ(notConverged, "   10\t   20\t   30\tnot converged");
+    EXPECT_EQ(notAccommodated, "   10\t   20\t   30\tnot accommodated");
+    EXPECT_FALSE(HasTaylorFactor(notConverged));
+    EXPECT_FALSE(HasTaylorFactor(notAccommodated));
+    EXPECT_TRUE(HasTaylorFactor(TaylorFactorLine(BccSlipModel(), angles)));
 }
 
 // The text does not depend on how many threads computed it.
