@@ -11,6 +11,8 @@ namespace kelvara::files {
 namespace {
 
 const std::string EmptyCell;
+// What a cell never written holds.
+const std::string BlankCell = " ";
 
 bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
@@ -102,16 +104,24 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
     if (end > 2 && IsBlankLine(lines[end - 1])) --end;
     const int rows = static_cast<int>(end) - 1;
 
-    table.SetColCount(result.useFij ? 34 : 28);
-    if (table.RowCount() < rows) table.SetRowCount(rows);
+    // The file replaces the whole worksheet: rows past its end become the blank rows
+    // of a fresh one, so that no measurement or result of the worksheet before can join
+    // a dataset of this one.
+    WorksheetTable loaded(result.useFij ? 34 : 28, std::max(rows, table.RowCount()));
     // Each field stays in its column, an empty one too (a spreadsheet writes an empty
     // cell as nothing between two TABs); the TAB after the last cell of a saved row
     // opens no further column.
     for (int r = 0; r < rows; ++r) {
         const std::vector<std::string> fields = core::SplitTabFields(lines[r + 1]);
-        for (int c = 0; c < table.ColCount(); ++c)
-            table.SetCells(c, r, c < static_cast<int>(fields.size()) ? fields[c] : EmptyCell);
+        for (int c = 0; c < loaded.ColCount(); ++c)
+            loaded.SetCells(c, r, c < static_cast<int>(fields.size()) ? fields[c] : EmptyCell);
     }
+    for (int r = rows; r < loaded.RowCount(); ++r) {
+        loaded.SetCells(0, r, std::to_string(r));
+        for (int c = 1; c < loaded.ColCount(); ++c)
+            loaded.SetCells(c, r, BlankCell);
+    }
+    table = std::move(loaded);
     return result;
 }
 

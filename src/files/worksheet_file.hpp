@@ -71,12 +71,13 @@ struct WorksheetLoadResult {
     std::string message;    // "Header line is missing." or why the file could not be read
 };
 
-// Reads a worksheet file into the table. The table takes the layout's column count
-// and the file's lines from row 0 on (cell j from TAB-separated field j, an empty
-// field giving an empty cell); rows past the file keep their texts, and the table grows when the
-// file has more lines than it has rows. A last line of only blanks and TABs (the one
-// Save adds) is not a row; any other last line is. On HeaderMissing and ReadError
-// the table is unchanged.
+// Reads a worksheet file into the table, replacing all it held. The table takes the
+// layout's column count and the file's lines from row 0 on (cell j from TAB-separated
+// field j, an empty field giving an empty cell); it keeps its row count when the file
+// is shorter, its rows past the file then holding their row number in column 0 and
+// one blank in every other cell, and grows when the file has more lines than it has
+// rows. A last line of only blanks and TABs (the one Save adds) is not a row; any
+// other last line is. On HeaderMissing and ReadError the table is unchanged.
 WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, WorksheetTable& table);
 
 } // namespace kelvara::files

@@ -5,6 +5,7 @@
 
 #include "files/worksheet_columns.hpp"
 #include "files/worksheet_file.hpp"
+#include "kelvara/stress_results_table.hpp"
 
 namespace kelvara::mainform {
 
@@ -76,9 +77,11 @@ void TMainForm::LoadGridDataBtnClick() {
     for (int k = 0; k < 8; ++k)
         boxes[k]->SetChecked(r.flags[k]);
     // The switch follows the file's layout; the titles and cells then come from the
-    // file as they stand, rows past its end keep their texts.
+    // file as they stand, and the rows past its end are blank: the file replaces the
+    // whole worksheet, the results of the one before included.
     UseFij.SetChecked(r.useFij);
     files::CopyWorksheetCells(table, StrainGrid);
+    FillStressResultGrid(StressResultGrid, {});
     SizeStrainGridColumns();
 }
 

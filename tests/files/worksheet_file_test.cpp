@@ -122,8 +122,11 @@ TEST_F(WorksheetFileTest, DropsOnlyBlankLastLine) {
         if (c.rowsRead >= 3) {
             EXPECT_EQ(t.Cells(2, 2), "9");
         }
-        for (int r = c.rowsRead; r < 5; ++r)
-            EXPECT_EQ(t.Cells(1, r), "keep") << "row " << r;
+        // The file replaces everything: the rows past it are blank rows.
+        for (int r = c.rowsRead; r < 5; ++r) {
+            EXPECT_EQ(t.Cells(0, r), std::to_string(r));
+            EXPECT_EQ(t.Cells(1, r), " ") << "row " << r;
+        }
     }
 }
 

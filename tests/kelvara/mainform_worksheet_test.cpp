@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/number_parse.hpp"
+#include "kelvara/stress_worksheet_files.hpp"
+#include "kelvara/window_fixture.hpp"
+#include "support/temp_folder.hpp"
+
+using namespace kelvara;
+using namespace kelvara::testing;
+
+namespace {
+
+// sig_zz, sig_yz, sig_xz, sig_xy fixed (at 0), sig_xx, sig_yy and d0 fitted.
+constexpr const char* DefaultFlags = "0 0 1 1 1 1 0 0 ";
+
+class WorksheetWindow : public WindowTest {
+protected:
+    void Load(const std::string& name, const std::string& text) {
+        WriteFile(files_.Path() / name, text);
+        ui_.QueueFile({false, {(files_.Path() / name).string()}, 0});
+        w_->LoadGridDataBtn.UserClick();
+    }
+    Extended Number(const forms::TextGrid& g, int col, int row) const {
+        Extended v = 0;
+        EXPECT_TRUE(core::TryParseNumber(g.Cells(col, row), v)) << "[" << col << "," << row
+                                                                << "] " << g.Cells(col, row);
+        return v;
+    }
+    int Col(const std::string& title) { return w_->GetStringGridColNum(title); }
+    TempFolder files_;
+};
+
+} // namespace
+
+// A second, shorter worksheet replaces the first whole: Calc Stress then fits only its
+// rows (with the same label "1" as the longer one before) and gives its stresses, the
+// results table of the first is gone once the second is loaded, and a refused file
+// afterwards changes nothing.
+TEST_F(WorksheetWindow, ShorterWorksheetReplacesTheWholeFirst) {
+    const StressTensor first{250, -120, 0, 0, 0, 0}, second{-80, 140, 0, 0, 0, 0};
+    Load("first.tsd", DecWorksheetText(DefaultFlags, DatasetRows("1", first, {0, 45, 90},
+                                                                 {0, 20, 30, 40, 50})));
+    w_->StressBtn.UserClick();
+    ASSERT_EQ(w_->StressResultGrid.Cells(17, 1), "15");
+    EXPECT_NEAR(Number(w_->StrainGrid, Col("sig_xx"), 1), 250, 0.01);
+
+    Load("second.tsd", DecWorksheetText("0 0 1 1 1 1 0 0 ",
+                                        DatasetRows("1", second, {0, 90}, {0, 45})));
+    const forms::TextGrid& g = w_->StrainGrid;
+    EXPECT_EQ(w_->StressResultGrid.Cells(1, 1), "");
+    for (int r = 5; r <= 16; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.Cells(0, r), std::to_string(r));
+        for (int c = 1; c < g.ColCount(); ++c)
+            EXPECT_EQ(g.Cells(c, r), " ") << "column " << c;
+    }
+    w_->StressBtn.UserClick();
+    EXPECT_EQ(w_->StressResultGrid.Cells(17, 1), "4");
+    EXPECT_NEAR(Number(g, Col("sig_xx"), 1), -80, 0.01);
+    EXPECT_NEAR(Number(g, Col("sig_yy"), 1), 140, 0.01);
+    EXPECT_NEAR(Number(g, Col("d0_calc"), 1), FeD0, 1e-6);
+
+    const std::string before = g.Cells(Col("sig_xx"), 1);
+    w_->sig11box.SetChecked(true);
+    Load("bad.tsd", "1 1 1 1 1 1 1 1\nno header here\n");
+    EXPECT_TRUE(w_->sig11box.Checked());
+    EXPECT_FALSE(w_->d0box.Checked());
+    EXPECT_EQ(g.Cells(Col("sig_xx"), 1), before);
+    EXPECT_EQ(g.Cells(1, 4), "1");
+}
