@@ -28,9 +28,9 @@ bool ReadNumber(const std::string& cell, Extended& value) {
 // The label of the dataset to show: that of `row`, or of the first labelled row.
 std::string DatasetLabelFor(const forms::TextGrid& grid, int row) {
     if (row >= 1 && row < grid.RowCount() && !stress::IsBlankCell(grid.Cells(1, row)))
-        return grid.Cells(1, row);
+        return stress::LabelOfCell(grid.Cells(1, row));
     for (int r = 1; r < grid.RowCount(); ++r)
-        if (!stress::IsBlankCell(grid.Cells(1, r))) return grid.Cells(1, r);
+        if (!stress::IsBlankCell(grid.Cells(1, r))) return stress::LabelOfCell(grid.Cells(1, r));
     return {};
 }
 
@@ -49,7 +49,7 @@ Sin2PsiPlotData Sin2PsiDataOfRow(const forms::TextGrid& worksheet, int row) {
     if (data.label.empty()) return data;
     const PlotColumns col = ColumnsOf(worksheet);
     for (int r = 1; r < worksheet.RowCount(); ++r) {
-        if (worksheet.Cells(1, r) != data.label) continue;
+        if (stress::LabelOfCell(worksheet.Cells(1, r)) != data.label) continue;
         Extended phi = 0, dSigma = 0, dCalc = 0;
         Sin2PsiPoint p;
         p.row = r;

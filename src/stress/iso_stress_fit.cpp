@@ -153,23 +153,67 @@ StressResultTexts FormatStressResult(const StressDatasetResult& result) {
 
 namespace {
 
-// Sum of the parse error codes of the cells a measurement row must hold.
-int RowParseErrors(const WorksheetRowTexts& row, bool useFij) {
-    Extended v;
-    int sum = 0;
-    for (const std::string* cell : {&row.phi, &row.psi, &row.d, &row.dSigma, &row.d0, &row.d0Sigma})
-        sum += ParseCellNumber(*cell, v);
-    if (useFij) {
-        for (const std::string& cell : row.F)
-            sum += ParseCellNumber(cell, v);
-    } else {
-        // Without its constants a row would enter the fit with zero stress factors.
-        sum += ParseCellNumber(row.S1, v) + ParseCellNumber(row.S2, v);
-    }
-    return sum;
+constexpr const char* StressFactorTitles[6] = {"F11", "F22", "F33", "F23", "F13", "F12"};
+constexpr const char* StressTitles[6] = {"sig_xx", "sig_yy", "sig_zz", "sig_yz", "sig_xz", "sig_xy"};
+
+// A cell a measurement row must hold a number in: its text and the column's title
+// (with the quantity a "+/-" column belongs to).
+struct RequiredCell {
+    const std::string* text;
+    const char* column;
+    const char* of;
+};
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
 }
 
-// The number of a cell, 0 when its first word is not a number.
+// Why grid row r cannot be read as a measurement, in words; empty when it can. Every
+// cell must hold one number; the stress factors come from Calc DEC or Load Fij.
+std::string RowProblem(const WorksheetRowTexts& row, int r, bool useFij) {
+    std::vector<RequiredCell> measured{
+        {&row.phi, "phi", ""},     {&row.psi, "psi", ""}, {&row.d, "d", ""},
+        {&row.dSigma, "+/-", "d"}, {&row.d0, "d0", ""},   {&row.d0Sigma, "+/-", "d0"}};
+    std::vector<RequiredCell> factors;
+    if (useFij) {
+        for (int i = 0; i < 6; ++i)
+            factors.push_back({&row.F[i], StressFactorTitles[i], ""});
+    } else {
+        factors = {{&row.S1, "S1", ""}, {&row.S2, "½S2", ""}};
+    }
+    std::vector<std::string> emptyMeasured, emptyFactors;
+    Extended v;
+    for (const std::vector<RequiredCell>* cells : {&measured, &factors})
+        for (const RequiredCell& c : *cells) {
+            if (IsBlankCell(*c.text)) {
+                auto& names = cells == &measured ? emptyMeasured : emptyFactors;
+                names.push_back(*c.of ? std::string(c.column) + " of " + c.of : c.column);
+            } else if (ParseCellNumber(*c.text, v) != 0) {
+                return NotANumberMessage(r, c.column, c.of, *c.text);
+            }
+        }
+    const std::string at = "Row " + std::to_string(r);
+    if (emptyMeasured.size() == measured.size())
+        return at + " holds no measurement: its phi, psi, d, d0 and their uncertainties are "
+                    "empty.";
+    if (!emptyMeasured.empty())
+        return at + ": " + JoinNames(emptyMeasured) +
+               (emptyMeasured.size() == 1 ? " is empty." : " are empty.");
+    if (emptyFactors.size() == factors.size())
+        return at + (useFij ? " has no stress factors yet: press Calc DEC first (or Load Fij)."
+                            : " has no S1 and ½S2 yet: press Calc DEC first.");
+    if (!emptyFactors.empty())
+        return at + ": " + JoinNames(emptyFactors) +
+               (emptyFactors.size() == 1 ? " is empty." : " are empty.");
+    if (useFij && !IsBlankCell(row.eps0) && ParseCellNumber(row.eps0, v) != 0)
+        return NotANumberMessage(r, "eps0", "", row.eps0);
+    return {};
+}
+
+// The number of a cell, 0 when it holds no number (a blank eps0 or fixed stress).
 Extended CellValue(const std::string& cell) {
     Extended v = 0;
     return ParseCellNumber(cell, v) == 0 ? v : 0;
@@ -204,29 +248,25 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
     const int rowCount = static_cast<int>(rows.size());
     const WorksheetRowTexts blank{};
 
-    // The block: row 1, then every following row whose label starts with a number.
+    // The block: row 1, then every following row with a label (any text).
     for (int r = 1;; ++r) {
         const WorksheetRowTexts& row = r < rowCount ? rows[r] : blank;
-        Extended v;
-        const bool nextNumeric = r + 1 < rowCount && ParseCellNumber(rows[r + 1].label, v) == 0;
-        if (RowParseErrors(row, sheet.useFij) != 0) {
-            ev.message = "Fields are missing or have the wrong format at line " + std::to_string(r);
-            return ev;
-        }
+        ev.message = RowProblem(row, r, sheet.useFij);
+        if (!ev.message.empty()) return ev;
         ev.dataRows = r;
-        if (!nextNumeric) break;
+        if (!(r + 1 < rowCount && !IsBlankCell(rows[r + 1].label))) break;
     }
 
     std::vector<std::string> labels(ev.dataRows + 1);
     for (int r = 1; r <= ev.dataRows; ++r)
-        labels[r] = rows[r].label;
+        labels[r] = LabelOfCell(rows[r].label);
     const auto groups = GroupDatasets(labels, ev.dataRows);
 
     for (std::size_t k = 1; k <= groups.size(); ++k) {
         StressDatasetResult result;
         result.resultRow = static_cast<int>(k);
         result.rows = groups[k - 1];
-        result.label = DatasetLabel(rows[result.rows.front()].label);
+        result.label = DatasetLabel(labels[result.rows.front()]);
 
         std::vector<StressMeasurement> measurements;
         for (int g : result.rows) {
@@ -252,9 +292,18 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
             measurements.push_back(m);
         }
 
+        // A fixed component keeps the value typed into its cell of the result row (a
+        // blank cell: 0); a text there is refused rather than read as 0.
         std::array<Extended, 7> start{};
-        for (int j = 1; j <= 6; ++j)
-            start[j] = CellValue(rows[result.resultRow].stress[j - 1]);
+        for (int j = 1; j <= 6; ++j) {
+            const std::string& cell = rows[result.resultRow].stress[j - 1];
+            if (settings.fixed[j] && !IsBlankCell(cell) && ParseCellNumber(cell, start[j]) != 0) {
+                ev.message = NotANumberMessage(result.resultRow, StressTitles[j - 1], "", cell) +
+                             " It holds the value " + StressTitles[j - 1] + " is fixed at.";
+                return ev;
+            }
+            start[j] = CellValue(cell);
+        }
         result.fit = FitStressDataset(measurements, settings, start);
         if (result.fit.error != StressFitError::None) {
             ev.message =

@@ -71,7 +71,7 @@ StrainPrediction PredictStrains(const WorksheetTexts& sheet,
         }
         for (int o = 1; o <= n; ++o) {
             const WorksheetRowTexts& row = rows[o];
-            if (row.label != set.setLabel) continue;
+            if (LabelOfCell(row.label) != LabelOfCell(set.setLabel)) continue;
             pending = ReadRowFactors(row, sheet.useFij, F, out);
             if (pending == 0) {
                 // Stress factors in MPa^-1*10^-6, stresses in MPa.

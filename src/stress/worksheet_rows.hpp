@@ -30,11 +30,23 @@ struct WorksheetTexts {
     std::vector<WorksheetRowTexts> rows;
 };
 
-// The number in the first word of a cell: 0 when it parses, else the 1-based error
-// position (value then holds the leading numeric part, 0 when there is none).
+// The number a cell holds: its whole text, blanks at both ends aside, must be one
+// number with a decimal point, so that "1,1709" or "1.17 1.18" is never read as the
+// number it starts with. 0 when it is, else the 1-based error position (value then
+// holds the leading numeric part, 0 when there is none).
 int ParseCellNumber(std::string_view cell, Extended& value);
 
 // True when the cell holds nothing but blanks.
 bool IsBlankCell(std::string_view cell);
+
+// The dataset label a "#" cell names: its text without the blanks at its ends. Any
+// text is a label; rows with equal labels form one dataset.
+std::string LabelOfCell(std::string_view cell);
+
+// Why a cell that must hold one number is refused, naming the row, the column
+// ("+/-" of "d" when `of` is given) and the text; a decimal comma gets the hint to
+// write a point.
+std::string NotANumberMessage(int row, std::string_view column, std::string_view of,
+                              std::string_view text);
 
 } // namespace kelvara::stress

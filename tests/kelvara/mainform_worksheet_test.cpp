@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/number_parse.hpp"
+#include "kelvara/sin2psi_plot.hpp"
 #include "kelvara/stress_worksheet_files.hpp"
 #include "kelvara/window_fixture.hpp"
 #include "support/temp_folder.hpp"
@@ -69,4 +70,49 @@ TEST_F(WorksheetWindow, ShorterWorksheetReplacesTheWholeFirst) {
     EXPECT_FALSE(w_->d0box.Checked());
     EXPECT_EQ(g.Cells(Col("sig_xx"), 1), before);
     EXPECT_EQ(g.Cells(1, 4), "1");
+}
+
+// Text labels through the window: rows labelled "A" and "rolled B" (interleaved) are
+// two datasets for the fit, the results table and the sin^2(psi) plot; a d typed with
+// a decimal comma is refused naming row, column and text, and nothing is fitted.
+TEST_F(WorksheetWindow, TextLabelsAndDecimalComma) {
+    const StressTensor a{250, -120, 0, 0, 0, 0}, b{-80, 140, 0, 0, 0, 0};
+    const auto rowsA = DatasetRows("A", a, {0, 90}, {0, 30, 45});
+    const auto rowsB = DatasetRows("rolled B", b, {0, 90}, {0, 30, 45});
+    std::vector<SheetRow> rows;
+    for (std::size_t i = 0; i < rowsA.size(); ++i) {
+        rows.push_back(rowsA[i]);
+        rows.push_back(rowsB[i]);
+    }
+    Load("labels.tsd", DecWorksheetText(DefaultFlags, rows));
+    w_->StressBtn.UserClick();
+    EXPECT_EQ(out_.str().find("message"), std::string::npos) << out_.str();
+    const forms::TextGrid& t = w_->StressResultGrid;
+    ASSERT_EQ(t.RowCount(), 3);
+    const char* labels[] = {"A", "rolled B"};
+    const StressTensor* stresses[] = {&a, &b};
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(labels[k - 1]);
+        EXPECT_EQ(t.Cells(1, k), labels[k - 1]);
+        EXPECT_EQ(t.Cells(17, k), "6");
+        EXPECT_NEAR(Number(t, 2, k), (*stresses[k - 1])[0], 0.01);
+        EXPECT_NEAR(Number(t, 4, k), (*stresses[k - 1])[1], 0.01);
+    }
+    // Row 2 is a measurement of "rolled B": the plot shows its six points and no other.
+    w_->StrainGrid.MoveTo(3, 2);
+    const auto plot = mainform::Sin2PsiDataOfRow(w_->StrainGrid, 2);
+    EXPECT_EQ(plot.label, "rolled B");
+    std::size_t points = 0;
+    for (const auto& s : plot.series)
+        points += s.points.size();
+    EXPECT_EQ(points, 6u);
+
+    rows[2].d = "1,1709";
+    Load("comma.tsd", DecWorksheetText(DefaultFlags, rows));
+    out_.str("");
+    w_->StressBtn.UserClick();
+    EXPECT_EQ(out_.str(), "message: Row 3, column \"d\": \"1,1709\" is not a number (the decimal "
+                          "separator is a point: 1.1709).\n");
+    EXPECT_EQ(t.Cells(1, 1), "");
+    EXPECT_EQ(w_->StrainGrid.Cells(Col("sig_xx"), 1), " ");
 }

@@ -298,25 +298,72 @@ TEST(EvaluateStress, StopsWithMessage) {
          true,
          {3, 4, 5},
          [](WorksheetTexts& s) { s.rows[1].d = " "; },
-         "Fields are missing or have the wrong format at line 1",
+         "Row 1: d is empty.",
          0},
         {"word in a d cell",
          true,
          {3, 4, 5},
          [](WorksheetTexts& s) { s.rows[3].d = "x1.17"; },
-         "Fields are missing or have the wrong format at line 3",
+         "Row 3, column \"d\": \"x1.17\" is not a number.",
          0},
+        // A cell is read whole, never as the number it starts with.
+        {"decimal comma in d",
+         true,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[3].d = "1,1709"; },
+         "Row 3, column \"d\": \"1,1709\" is not a number (the decimal separator is a "
+         "point: 1.1709).",
+         0},
+        {"two words in the d0 uncertainty",
+         false,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[2].d0Sigma = " 0.0001 0.0002 "; },
+         "Row 2, column \"+/-\" of d0: \"0.0001 0.0002\" is not a number (one number per "
+         "cell).",
+         0},
+        {"text in eps0",
+         true,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[2].eps0 = "n/a"; },
+         "Row 2, column \"eps0\": \"n/a\" is not a number.",
+         0},
+        {"empty first row",
+         true,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[1] = WorksheetRowTexts{}; },
+         "Row 1 holds no measurement: its phi, psi, d, d0 and their uncertainties are empty.",
+         0},
+        {"Fij layout before Calc DEC",
+         true,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[1].F = {" ", " ", " ", " ", " ", " "}; },
+         "Row 1 has no stress factors yet: press Calc DEC first (or Load Fij).",
+         0},
+        {"DEC layout before Calc DEC",
+         false,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[1].S1 = s.rows[1].S2 = " "; },
+         "Row 1 has no S1 and ½S2 yet: press Calc DEC first.",
+         0},
+        // A fixed component's cell in the result row of dataset 2.
+        {"text for a fixed stress",
+         true,
+         {3, 4, 5},
+         [](WorksheetTexts& s) { s.rows[2].stress[3] = "zero"; },
+         "Row 2, column \"sig_yz\": \"zero\" is not a number. It holds the value sig_yz is "
+         "fixed at.",
+         1},
         {"missing F12",
          true,
          {3, 4, 5},
          [](WorksheetTexts& s) { s.rows[4].F[5] = " "; },
-         "Fields are missing or have the wrong format at line 4",
+         "Row 4: F12 is empty.",
          0},
         {"missing DEC",
          false,
          {3, 4, 5},
          [](WorksheetTexts& s) { s.rows[2].S2 = ""; },
-         "Fields are missing or have the wrong format at line 2",
+         "Row 2: ½S2 is empty.",
          0},
         // Row 4 is the second measurement of dataset "2".
         {"zero d uncertainty",
@@ -376,6 +423,34 @@ TEST(EvaluateStress, StopsWithMessage) {
         const StressEvaluation ev = EvaluateStress(sheet, Settings(c.fixed));
         EXPECT_EQ(ev.message, c.message);
         EXPECT_EQ(ev.datasets.size(), c.datasetsKept);
+    }
+}
+
+// Any text is a dataset label: rows group by equal labels (blanks at the ends of a
+// cell aside), and a text label neither ends the block of measurements nor cuts a
+// dataset to its first row.
+TEST(EvaluateStress, AnyTextIsADatasetLabel) {
+    const Stress6 other{-80, 140, 0, 0, 0, -25};
+    const auto a = Dataset("A", PlaneStress, D0Fe);
+    const auto b = Dataset("Sample B", other, D0Fe);
+    std::vector<Measurement> rows;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        rows.push_back(a[i]);
+        rows.push_back(b[i]);
+    }
+    rows[3].label = " Sample B ";
+    const StressEvaluation ev = EvaluateStress(Sheet(rows, true), Settings({3, 4, 5}));
+    ASSERT_EQ(ev.message, "");
+    ASSERT_EQ(ev.datasets.size(), 2u);
+    EXPECT_EQ(ev.dataRows, static_cast<int>(rows.size()));
+    const Stress6* expected[] = {&PlaneStress, &other};
+    const char* labels[] = {"A", "Sample B"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(labels[k]);
+        EXPECT_EQ(ev.datasets[k].label, labels[k]);
+        EXPECT_EQ(ev.datasets[k].rows.size(), a.size());
+        for (int j = 1; j <= 6; ++j)
+            EXPECT_NEAR(ev.datasets[k].fit.value[j], (*expected[k])[j - 1], 1e-6L);
     }
 }
 
