@@ -317,6 +317,8 @@ public:
     void CalcInit();
     void FijBtnClick();
     void StressBtnClick();
+    // Ticking the box of stress component i (0..5, sig_xx ... sig_xy).
+    void FixStressBoxClick(int component);
     void StrainBtnClick();
     void Button2Click();
     void FitSCConstantsBtnClick();
@@ -397,6 +399,13 @@ private:
 
     std::filesystem::path programDir_;
     std::vector<std::string> arguments_;
+    // The stress cells of result rows that hold what the last Calc Stress fitted (a
+    // free component), so that fixing that component does not fix it at a stale result.
+    struct FittedStressCell {
+        int row, component;
+        std::string text;
+    };
+    std::vector<FittedStressCell> fittedStressCells_;
 };
 
 } // namespace kelvara::mainform

@@ -19,6 +19,27 @@ void TMainForm::BindStressEvents() {
     LoadFij.OnClick = [this] { LoadFijClick(); };
     Button2.OnClick = [this] { Button2Click(); };
     FitSCConstantsBtn.OnClick = [this] { FitSCConstantsBtnClick(); };
+    CheckBox* boxes[] = {&sig11box, &sig22box, &sig33box, &sig23box, &sig13box, &sig12box};
+    for (int i = 0; i < 6; ++i)
+        boxes[i]->OnClick = [this, i] { FixStressBoxClick(i); };
+}
+
+// A component that becomes fixed is held at the value of its cell in each result row.
+// Where that cell still holds the last fit's result for it, the value would be a stale
+// result, not one the user chose: it is set to 0 (the usual assumption, as in a fresh
+// worksheet) and marked fixed, in view before the next Calc Stress.
+void TMainForm::FixStressBoxClick(int component) {
+    const CheckBox* boxes[] = {&sig11box, &sig22box, &sig33box, &sig23box, &sig13box, &sig12box};
+    if (!boxes[component]->Checked()) return;
+    const int col = GetStringGridColNum(files::StressColumnTitles[component]);
+    std::erase_if(fittedStressCells_, [&](const FittedStressCell& cell) {
+        if (cell.component != component) return false;
+        if (StrainGrid.Cells(col, cell.row) == cell.text) {
+            StrainGrid.SetCells(col, cell.row, "0");
+            StrainGrid.SetCells(col + 1, cell.row, stress::FixedMark);
+        }
+        return true;
+    });
 }
 
 void TMainForm::StressBtnClick() {
@@ -33,6 +54,16 @@ void TMainForm::StressBtnClick() {
         stress::EvaluateStress(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);
     files::WriteStressResults(StrainGrid, ev.datasets);
     FillStressResultGrid(StressResultGrid, ev.datasets);
+    fittedStressCells_.clear();
+    for (const stress::StressDatasetResult& ds : ev.datasets) {
+        if (ds.fit.error != stress::StressFitError::None) continue;
+        for (int i = 0; i < 6; ++i)
+            if (!ds.fit.fixed[i + 1])
+                fittedStressCells_.push_back(
+                    {ds.resultRow, i,
+                     StrainGrid.Cells(GetStringGridColNum(files::StressColumnTitles[i]),
+                                      ds.resultRow)});
+    }
     SizeStrainGridColumns();
     // The constants of the DEC layout pass through the record, which keeps those of
     // the last row read.

@@ -73,6 +73,8 @@ void TMainForm::LoadGridDataBtnClick() {
         Ui().Inform(r.message);
         return;
     }
+    // The boxes of the file fix the values its result rows hold.
+    fittedStressCells_.clear();
     const auto boxes = FlagBoxes(*this);
     for (int k = 0; k < 8; ++k)
         boxes[k]->SetChecked(r.flags[k]);

@@ -71,10 +71,12 @@ void FillStressResultGrid(forms::TextGrid& table,
         cells.push_back(texts.chisq);
         cells.push_back(std::to_string(n));
         cells.push_back(std::to_string(p));
+        const bool fitted = d.fit.error == stress::StressFitError::None;
         cells.push_back(
             // As chisq: a fit of d without weights gives values far below 0.001.
-            n > p ? core::FloatToStrF(d.fit.chisq / (n - p), core::FloatFormat::Exponent, 3, 2)
-                  : "n/a");
+            !fitted ? ""
+            : n > p ? core::FloatToStrF(d.fit.chisq / (n - p), core::FloatFormat::Exponent, 3, 2)
+                    : "n/a");
         for (std::size_t c = 0; c < cells.size(); ++c)
             table.SetCells(static_cast<int>(c), r, cells[c]);
     }

@@ -16,8 +16,9 @@ namespace kelvara::mainform {
 // Titles with units, in column order (column 0 is the row number).
 const std::vector<std::string>& StressResultTitles();
 
-// Sizes the table to its titles and the datasets and fills it; the cells of a d0 that
-// was fixed are empty, a reduced chi-square without degrees of freedom is "n/a".
+// Sizes the table to its titles and the datasets and fills it as the worksheet's
+// result cells (a fixed parameter marked "fixed" in its +/- column, an ill-determined
+// dataset without results); a reduced chi-square without degrees of freedom is "n/a".
 void FillStressResultGrid(forms::TextGrid& table,
                           const std::vector<stress::StressDatasetResult>& datasets);
 

@@ -36,6 +36,13 @@ std::vector<FitPoint> DatasetPoints(const std::vector<StressMeasurement>& measur
     return points;
 }
 
+// The d0 of every measurement when they share one, else 0.
+Extended CommonD0(const std::vector<StressMeasurement>& measurements) {
+    for (const StressMeasurement& m : measurements)
+        if (m.d0 != measurements.front().d0) return 0;
+    return measurements.front().d0;
+}
+
 // The first reason why the dataset cannot be fitted, checked row by row.
 StressFitError CheckDataset(const std::vector<StressMeasurement>& measurements, bool d0Fixed,
                             int mfit, int& position) {
@@ -64,6 +71,7 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
                                   const std::array<Extended, 7>& startStress) {
     StressDatasetFit out;
     out.d0Fixed = settings.fixed[7];
+    out.fixed = settings.fixed;
     FitParameters p;
     SetFitParameters(p, out.d0Fixed ? 6 : 7, settings.fixed);
     out.ma = p.ma;
@@ -71,9 +79,17 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
     out.error = CheckDataset(measurements, out.d0Fixed, p.mfit, out.errorPosition);
     if (out.error != StressFitError::None) return out;
 
-    for (int j = 1; j <= 6; ++j)
+    for (int j = 1; j <= 6; ++j) {
         p.a[j] = startStress[j] / StressOutputScale;
+        if (settings.fixed[j]) out.value[j] = startStress[j];
+    }
     p.a[7] = out.d0Fixed ? 0 : measurements.front().d0;
+    if (out.d0Fixed) out.value[7] = CommonD0(measurements);
+    out.determinacy = AnalyseFitDesign(DatasetPoints(measurements, settings, 0), p);
+    if (!out.determinacy.inseparable.empty()) {
+        out.error = StressFitError::IllDetermined;
+        return out;
+    }
     FitParameters plus = p, minus = p;
     SvdFitResult last;
     if (out.d0Fixed) {
@@ -89,7 +105,7 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
         const Extended spread = plus.a[par] - minus.a[par];
         const Extended variance = j <= p.mfit ? out.covariance(j, j) : 0;
         const Extended scale = par <= 6 ? StressOutputScale : 1;
-        out.value[j] = p.a[j] * (j <= 6 ? StressOutputScale : 1);
+        if (j <= 6 || !out.d0Fixed) out.value[j] = p.a[j] * (j <= 6 ? StressOutputScale : 1);
         out.sigma[par] = std::sqrt(spread * spread / 4 + variance) * scale;
     }
 
@@ -137,17 +153,24 @@ StressResultTexts FormatStressResult(const StressDatasetResult& result) {
     const StressDatasetFit& fit = result.fit;
     StressResultTexts t;
     t.label = result.label;
+    const bool fitted = fit.error == StressFitError::None;
     for (int j = 0; j < 6; ++j) {
+        if (!fitted && !fit.fixed[j + 1]) continue;
         t.stress[j] = FloatToStrF(fit.value[j + 1], FloatFormat::Fixed, 7, 2);
-        t.stressSigma[j] = FloatToStrF(fit.sigma[j + 1], FloatFormat::Fixed, 7, 2);
+        t.stressSigma[j] =
+            fit.fixed[j + 1] ? FixedMark : FloatToStrF(fit.sigma[j + 1], FloatFormat::Fixed, 7, 2);
     }
-    if (!fit.d0Fixed) {
+    if (fit.d0Fixed) {
+        if (fit.value[7] != 0) t.d0 = FloatToStrF(fit.value[7], FloatFormat::Fixed, 8, 6);
+        t.d0Sigma = FixedMark;
+    } else if (fitted) {
         t.d0 = FloatToStrF(fit.value[7], FloatFormat::Fixed, 8, 6);
         t.d0Sigma = FloatToStrF(fit.sigma[7], FloatFormat::Fixed, 8, 6);
     }
-    t.chisq = FloatToStrF(fit.chisq, FloatFormat::Exponent, 3, 2);
+    if (fitted) t.chisq = FloatToStrF(fit.chisq, FloatFormat::Exponent, 3, 2);
     for (Extended d : fit.dCalc)
         t.dCalc.push_back(FloatToStrF(d, FloatFormat::Fixed, 7, 6));
+    t.dCalc.resize(result.rows.size());
     return t;
 }
 
@@ -235,6 +258,7 @@ std::string FitErrorMessage(const StressDatasetFit& fit, const std::string& labe
         return "Dataset " + label + ": too few measurements (" + std::to_string(m) + ") for " +
                std::to_string(fit.mfit) + " free parameters.";
     case StressFitError::None:
+    case StressFitError::IllDetermined:
         break;
     }
     return {};
@@ -273,6 +297,8 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
             const WorksheetRowTexts& row = rows[g];
             StressMeasurement m;
             m.gridRow = g;
+            m.phi = CellValue(row.phi);
+            m.psi = CellValue(row.psi);
             m.d = CellValue(row.d);
             m.dSigma = CellValue(row.dSigma);
             m.d0 = CellValue(row.d0);
@@ -305,8 +331,20 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
             start[j] = CellValue(cell);
         }
         result.fit = FitStressDataset(measurements, settings, start);
+        if (result.fit.error == StressFitError::IllDetermined) {
+            std::vector<Extended> phis, psis;
+            for (const StressMeasurement& m : measurements) {
+                phis.push_back(m.phi);
+                psis.push_back(m.psi);
+            }
+            ev.message += (ev.message.empty() ? "" : "\n") +
+                          IllDeterminedMessage(result.label, result.fit.determinacy, phis, psis);
+            ev.datasets.push_back(std::move(result));
+            continue;
+        }
         if (result.fit.error != StressFitError::None) {
-            ev.message =
+            ev.message +=
+                (ev.message.empty() ? "" : "\n") +
                 FitErrorMessage(result.fit, result.label, static_cast<int>(measurements.size()));
             return ev;
         }

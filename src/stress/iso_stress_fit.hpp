@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/declare.hpp"
+#include "stress/fit_determinacy.hpp"
 #include "stress/svd_fit.hpp"
 #include "stress/worksheet_rows.hpp"
 
@@ -24,6 +25,7 @@ constexpr std::size_t DatasetLabelLength = 20;
 // One measured spacing with its stress factors.
 struct StressMeasurement {
     int gridRow = 0;
+    Extended phi = 0, psi = 0;    // direction, degrees
     Extended d = 0, dSigma = 0;   // measured spacing and its uncertainty
     Extended d0 = 0, d0Sigma = 0; // stress-free spacing of the row and its uncertainty
     core::StressFactorColumns F;  // MPa^-1*10^-6
@@ -44,15 +46,20 @@ enum class StressFitError {
     ZeroD0Sigma,       // errorPosition = grid row; only when d0 is fixed
     D0NotPositive,     // errorPosition = grid row
     D0NotAboveSigma,   // errorPosition = grid row; d0 fixed and d0 <= |its uncertainty|
-    TooFewMeasurements // fewer measurements than free parameters
+    TooFewMeasurements, // fewer measurements than free parameters
+    IllDetermined       // the directions cannot separate some free parameters: not fitted
 };
 
 struct StressDatasetFit {
     StressFitError error = StressFitError::None;
     int errorPosition = 0;
     bool d0Fixed = false;
+    StressFixFlags fixed{};         // of the settings the dataset was fitted with
+    FitDeterminacy determinacy;     // of the free parameters (IllDetermined: why)
     int ma = 7, mfit = 0;
-    std::array<Extended, 8> value{}; // 1..6 stresses in MPa, 7 the fitted d0 (d0 free)
+    // 1..6 stresses in MPa (a fixed one: the value it was fixed at), 7 the fitted d0
+    // (d0 free) or the d0 common to every measurement (d0 fixed; 0 when they differ).
+    std::array<Extended, 8> value{};
     std::array<Extended, 8> sigma{}; // their uncertainties
     Extended chisq = 0;              // of the last fit
     FitMatrix covariance;            // of the free parameters (in ia order), fit units
@@ -61,7 +68,9 @@ struct StressDatasetFit {
 
 // Fits one dataset. startStress[1..6] (MPa) are the values of the fixed stress
 // components. With d0 fixed the fit works on strains and is repeated with d0 -/+ its
-// uncertainty, whose spread enters the uncertainties; with d0 free it fits d.
+// uncertainty, whose spread enters the uncertainties; with d0 free it fits d. A dataset
+// whose directions cannot separate its free parameters is not fitted (IllDetermined,
+// the fixed values set, nothing else).
 StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurements,
                                   const StressFitSettings& settings,
                                   const std::array<Extended, 7>& startStress);
@@ -80,11 +89,16 @@ struct StressDatasetResult {
     StressDatasetFit fit;
 };
 
-// The cell texts of a dataset's results.
+// What the uncertainty cell of a fixed parameter shows instead of a number.
+constexpr const char* FixedMark = "fixed";
+
+// The cell texts of a dataset's results. A fixed parameter shows the value it was
+// fixed at and FixedMark (d0: the d0 of its measurements when they share one); an
+// ill-determined dataset shows nothing else: its fitted cells, chisq and d_calc are empty.
 struct StressResultTexts {
     std::string label;
     std::array<std::string, 6> stress, stressSigma;
-    std::string d0, d0Sigma; // empty when d0 was fixed
+    std::string d0, d0Sigma;
     std::string chisq;
     std::vector<std::string> dCalc; // per measurement, in the order of rows
 };
@@ -93,14 +107,17 @@ StressResultTexts FormatStressResult(const StressDatasetResult& result);
 struct StressEvaluation {
     int dataRows = 0;                          // rows of the scanned block
     std::vector<StressDatasetResult> datasets; // every dataset evaluated, in order
-    std::string message;                       // why the evaluation stopped; empty if it did not
+    // Why the evaluation stopped, or the ill-determined datasets it did not fit (one
+    // line each); empty when every dataset has its results.
+    std::string message;
     bool decsRead = false;                     // DEC layout: S1, 1/2 S2 of the last row read
     Extended lastS1 = 0, lastS2 = 0;
 };
 
 // Scans the worksheet for its block of measurements, groups them into datasets by
 // their labels and fits every dataset in turn. Stops at the first dataset that
-// cannot be fitted, keeping the datasets before it.
+// cannot be fitted, keeping the datasets before it; an ill-determined dataset is kept
+// without results and the evaluation goes on.
 StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSettings& settings);
 
 } // namespace kelvara::stress

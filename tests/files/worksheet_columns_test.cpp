@@ -58,7 +58,7 @@ TEST(WorksheetColumns, StressResultsAndPredictionGoToTheirColumns) {
         EXPECT_EQ(t.Cells(GetStringGridColNum(t, "sig_xx"), 1), "250.00");
         EXPECT_EQ(t.Cells(GetStringGridColNum(t, "sig_yy"), 1), "-120.00");
         EXPECT_EQ(t.Cells(GetStringGridColNum(t, "sig_xy"), 1), "40.00");
-        EXPECT_EQ(t.Cells(GetStringGridColNum(t, "sig_zz") + 1, 1), "0.00");
+        EXPECT_EQ(t.Cells(GetStringGridColNum(t, "sig_zz") + 1, 1), "fixed");
         EXPECT_EQ(t.Cells(GetStringGridColNum(t, "d0_calc"), 1), "1.170200");
         EXPECT_NE(t.Cells(GetStringGridColNum(t, "chisq"), 1), "");
         const int dCalc = GetStringGridColNum(t, "d_calc");

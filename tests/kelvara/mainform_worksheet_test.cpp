@@ -2,38 +2,12 @@
 
 #include <string>
 
-#include "core/number_parse.hpp"
 #include "kelvara/sin2psi_plot.hpp"
 #include "kelvara/stress_worksheet_files.hpp"
-#include "kelvara/window_fixture.hpp"
-#include "support/temp_folder.hpp"
+#include "kelvara/worksheet_window_fixture.hpp"
 
 using namespace kelvara;
 using namespace kelvara::testing;
-
-namespace {
-
-// sig_zz, sig_yz, sig_xz, sig_xy fixed (at 0), sig_xx, sig_yy and d0 fitted.
-constexpr const char* DefaultFlags = "0 0 1 1 1 1 0 0 ";
-
-class WorksheetWindow : public WindowTest {
-protected:
-    void Load(const std::string& name, const std::string& text) {
-        WriteFile(files_.Path() / name, text);
-        ui_.QueueFile({false, {(files_.Path() / name).string()}, 0});
-        w_->LoadGridDataBtn.UserClick();
-    }
-    Extended Number(const forms::TextGrid& g, int col, int row) const {
-        Extended v = 0;
-        EXPECT_TRUE(core::TryParseNumber(g.Cells(col, row), v)) << "[" << col << "," << row
-                                                                << "] " << g.Cells(col, row);
-        return v;
-    }
-    int Col(const std::string& title) { return w_->GetStringGridColNum(title); }
-    TempFolder files_;
-};
-
-} // namespace
 
 // A second, shorter worksheet replaces the first whole: Calc Stress then fits only its
 // rows (with the same label "1" as the longer one before) and gives its stresses, the
@@ -64,9 +38,10 @@ TEST_F(WorksheetWindow, ShorterWorksheetReplacesTheWholeFirst) {
     EXPECT_NEAR(Number(g, Col("d0_calc"), 1), FeD0, 1e-6);
 
     const std::string before = g.Cells(Col("sig_xx"), 1);
-    w_->sig11box.SetChecked(true);
-    Load("bad.tsd", "1 1 1 1 1 1 1 1\nno header here\n");
-    EXPECT_TRUE(w_->sig11box.Checked());
+    w_->eps0box.SetChecked(true);
+    Load("bad.tsd", "0 0 0 0 0 0 1 0\nno header here\n");
+    EXPECT_TRUE(w_->eps0box.Checked());
+    EXPECT_TRUE(w_->sig33box.Checked());
     EXPECT_FALSE(w_->d0box.Checked());
     EXPECT_EQ(g.Cells(Col("sig_xx"), 1), before);
     EXPECT_EQ(g.Cells(1, 4), "1");
@@ -109,7 +84,6 @@ TEST_F(WorksheetWindow, TextLabelsAndDecimalComma) {
 
     rows[2].d = "1,1709";
     Load("comma.tsd", DecWorksheetText(DefaultFlags, rows));
-    out_.str("");
     w_->StressBtn.UserClick();
     EXPECT_EQ(out_.str(), "message: Row 3, column \"d\": \"1,1709\" is not a number (the decimal "
                           "separator is a point: 1.1709).\n");

@@ -96,8 +96,9 @@ TEST(EvaluateStress, RecoversKnownStressFromExactData) {
     }
 }
 
-// A component fixed at 50 MPa in its cell of the result row is reported as 50.00 with
-// uncertainty 0.00; with d0 fixed the d0 result cells stay empty.
+// A component fixed at 50 MPa in its cell of the result row is reported as 50.00 and
+// marked fixed instead of an uncertainty; with d0 fixed the d0 cells show the d0 of
+// the measurements, marked fixed.
 TEST(EvaluateStress, FixedComponentComesBackAsGiven) {
     const Stress6 truth{180, 60, 50, 0, 0, 0};
     const auto data = Dataset("7", truth, D0Fe);
@@ -107,10 +108,10 @@ TEST(EvaluateStress, FixedComponentComesBackAsGiven) {
     const StressResultTexts t = FormatStressResult(ev.datasets[0]);
     EXPECT_EQ(t.label, "7");
     EXPECT_EQ(t.stress[2], "50.00");
-    EXPECT_EQ(t.stressSigma[2], "0.00");
+    EXPECT_EQ(t.stressSigma[2], "fixed");
     EXPECT_EQ(t.stress[0], "180.00");
-    EXPECT_EQ(t.d0, "");
-    EXPECT_EQ(t.d0Sigma, "");
+    EXPECT_EQ(t.d0, "1.170200");
+    EXPECT_EQ(t.d0Sigma, "fixed");
     EXPECT_TRUE(std::regex_match(t.chisq, std::regex(R"(\d\.\d\dE[+-]\d\d)"))) << t.chisq;
     ASSERT_EQ(t.dCalc.size(), data.size());
     Extended d;
