@@ -286,6 +286,9 @@ public:
     // ---- Texture (mainform_texture.cpp) ---------------------------------------------
     void LoadBtnClick();
     void UseODFBtnClick();
+    // "Use ODF" and the status bar follow the texture store: when it holds neither an
+    // ODF nor a grain list, the box is unticked and the status bar names no ODF file.
+    void ShowTextureState();
     void CalcMaConstBtnClick();
     // Steps of "Calc Cij (ODF)" (mainform_calccij.cpp).
     bool ReadCalcCijGrains(OrientationsRec& record);

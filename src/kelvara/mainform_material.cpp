@@ -105,8 +105,14 @@ void TMainForm::CompoundNameBoxClick() {
         ORTN->a = core::PackCijkl(ORTN->L);
         InitRotationGrid(ORTN->a, 8);
         CalcBulkConst();
+        // The DECs and the spacing shown were those of the material before.
+        for (TextField* derived : {&s1Edit, &s2Edit, &dEdit})
+            derived->SetText("");
     }
-    StatusBar1.SetPanelText(0, "NO ODF loaded.");
+    // Choosing a material empties the texture store: "Use ODF" is unticked with it. A
+    // name that is no material (while it is typed) leaves the ODF loaded and named.
+    if (ORTN->ODFNUMP == 0 && !ORTN->UseGrains) StatusBar1.SetPanelText(0, "NO ODF loaded.");
+    ShowTextureState();
 }
 
 // Adds the inputs as a database entry. E, nu, K and G are not taken from their

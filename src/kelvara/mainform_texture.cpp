@@ -35,6 +35,21 @@ void TMainForm::BindTextureEvents() {
     LoadBtn.OnClick = [this] { LoadBtnClick(); };
     UseODFBtn.OnClick = [this] { UseODFBtnClick(); };
     SymEquiPos.OnClick = [this] { SymEquiPosClick(); };
+    // The set-up of the "Isotropic" tab's Calc DEC may leave the store without its ODF;
+    // the controls then say so instead of still offering it.
+    const auto calcDEC = CalcKELVARABtn.OnClick;
+    CalcKELVARABtn.OnClick = [this, calcDEC] {
+        if (calcDEC) calcDEC();
+        ShowTextureState();
+    };
+}
+
+void TMainForm::ShowTextureState() {
+    if (ORTN->ODFNUMP > 0 || ORTN->UseGrains) return;
+    UseODFBtn.SetChecked(false); // its click handler clears UseODF when it was ticked
+    ORTN->UseODF = false;
+    if (StatusBar1.PanelText(0).starts_with("ODF loaded: "))
+        StatusBar1.SetPanelText(0, "NO ODF loaded.");
 }
 
 void TMainForm::UseODFBtnClick() {

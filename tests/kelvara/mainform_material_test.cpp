@@ -155,3 +155,48 @@ TEST_F(AddToDatabase, TableOfCases) {
         files::FreeMaterialList(list);
     }
 }
+
+namespace {
+
+using MaterialChoice = kelvara::testing::WindowTest;
+
+} // namespace
+
+// "Use ODF", the status bar and the texture store agree: after the "Isotropic" tab's
+// Calc DEC (whatever it leaves of the ODF) and after choosing another material, which
+// empties the store and unticks "Use ODF". The DECs and the spacing shown belong to
+// the material before and are emptied with the choice.
+TEST_F(MaterialChoice, UseODFAndStatusBarFollowTheTextureStore) {
+    const auto agree = [this] {
+        const bool loaded = w_->ORTN->ODFNUMP > 0;
+        EXPECT_EQ(w_->UseODFBtn.Checked(), loaded);
+        EXPECT_EQ(w_->ORTN->UseODF, loaded);
+        EXPECT_EQ(w_->StatusBar1.PanelText(0).starts_with("ODF loaded: "), loaded)
+            << w_->StatusBar1.PanelText(0);
+        return loaded;
+    };
+    const std::string odf = std::string(KELVARA_FIXTURES) + "/external/mtex/odf.mtex";
+    const auto loadODF = [&] {
+        ui_.QueueFile({false, {odf}, 2});
+        w_->LoadBtn.UserClick();
+        ASSERT_TRUE(w_->UseODFBtn.Checked()) << out_.str();
+    };
+    w_->CompoundNameBox.UserType("Cu");
+    loadODF();
+    EXPECT_TRUE(agree());
+
+    w_->HEdit.SetText("2");
+    w_->KEdit.SetText("0");
+    w_->LEdit.SetText("0");
+    w_->CalcKELVARABtn.UserClick();
+    EXPECT_NE(w_->s1Edit.Text(), "");
+    EXPECT_NE(w_->dEdit.Text(), "");
+    if (!agree()) loadODF();
+
+    w_->CompoundNameBox.UserType("Ni");
+    EXPECT_FALSE(agree());
+    EXPECT_EQ(w_->StatusBar1.PanelText(0), "NO ODF loaded.");
+    for (const auto* derived : {&w_->s1Edit, &w_->s2Edit, &w_->dEdit})
+        EXPECT_EQ(derived->Text(), "");
+    EXPECT_TRUE(w_->UseFij.Enabled());
+}
