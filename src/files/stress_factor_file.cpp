@@ -50,17 +50,27 @@ StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFact
 
     StressFactorFile f;
     // Each count is checked alone before any product, so that no product of counts
-    // read from the file can overflow.
-    // All three are read (no short cut), so that each count is set whatever the others say.
-    const bool n1Read = HeaderCount(line(1), f.N1);
-    const bool n2Read = HeaderCount(line(2), f.N2);
-    const bool n3Read = HeaderCount(line(3), f.N3);
-    const bool countsRead = n1Read && n2Read && n3Read;
-    if (!countsRead || f.N1 > MaxStressFactorRows || f.N2 > MaxStressFactorRows ||
-        f.N3 > MaxStressFactorRows ||
-        static_cast<long long>(f.N1) * f.N2 * f.N3 > MaxStressFactorRows) {
+    // read from the file can overflow. The message names the file, the line and what
+    // the line should hold.
+    int* counts[] = {&f.N1, &f.N2, &f.N3};
+    const char* names[] = {"N1 (the number of datasets)", "N2 (the number of blocks)",
+                           "N3 (the number of lines per block)"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!HeaderCount(line(i + 1), *counts[i]) || *counts[i] > MaxStressFactorRows) {
+            result.status = StressFactorLoadStatus::BadHeader;
+            result.message = path.string() + ", line " + std::to_string(i + 2) +
+                             ": the second word must be " + names[i] +
+                             ", a whole number from 1 to " + std::to_string(MaxStressFactorRows) +
+                             ", not \"" + core::ExtractWord(line(i + 1), 2) + "\".";
+            return result;
+        }
+    }
+    if (static_cast<long long>(f.N1) * f.N2 * f.N3 > MaxStressFactorRows) {
         result.status = StressFactorLoadStatus::BadHeader;
-        result.message = "Error 0 reading stress factor file!";
+        result.message = path.string() + ", lines 2 to 4: N1 x N2 x N3 = " +
+                         std::to_string(static_cast<long long>(f.N1) * f.N2 * f.N3) +
+                         " rows, more than a worksheet holds (" +
+                         std::to_string(MaxStressFactorRows) + ").";
         return result;
     }
     // Every data line the header promises must be there before anything is taken.

@@ -52,7 +52,7 @@ struct StressFactorLoadResult {
 
 // Reads the whole file. N1, N2 and N3 must be whole numbers >= 1 whose product does not
 // exceed MaxStressFactorRows; otherwise the header counts as unread (BadHeader, with
-// the warning "Error 0 reading stress factor file!"). A file without all N2*N3 data
+// a warning naming the file, the line and what it should hold). A file without all N2*N3 data
 // lines is ShortFile. `file` changes only when the result is Loaded. A data line with
 // fewer words than the datasets need leaves the missing values empty.
 StressFactorLoadResult LoadFIJFile(const std::filesystem::path& path, StressFactorFile& file);

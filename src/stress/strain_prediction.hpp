@@ -35,7 +35,8 @@ std::string FormatPredictedSpacing(Extended d);
 
 // Predicts d_calc for the measurement block (rows while psi holds a number) from the
 // stress sets in rows 1, 2, ... (label in "##", stresses in MPa); ends at the first
-// stress set without a label.
+// stress set without a label. Without a stress set in row 1, and for a stress set whose
+// label no measurement carries, the message says so.
 StrainPrediction PredictStrains(const WorksheetTexts& sheet,
                                 const StrainPredictionSettings& settings);
 

@@ -82,22 +82,38 @@ TEST(LoadFIJFile, RefusesDamagedHeader) {
     struct Case {
         const char* name;
         std::string text;
+        std::string message; // after the file's path
     } cases[] = {
-        {"N2 not a number", "ODF a\nN1 1\nN2 x\nN3 1\n" + tail},
-        {"N1 real", "ODF a\nN1 1.5\nN2 1\nN3 1\n" + tail},
-        {"N3 missing", "ODF a\nN1 1\nN2 1\n"},
-        {"N1 zero", "ODF a\nN1 0\nN2 1\nN3 1\n" + tail},
-        {"N3 negative", "ODF a\nN1 1\nN2 1\nN3 -4\n" + tail},
-        {"too many rows", "ODF a\nN1 1000\nN2 1000\nN3 1000\n" + tail},
-        {"empty file", ""},
+        {"N2 not a number", "ODF a\nN1 1\nN2 x\nN3 1\n" + tail,
+         ", line 3: the second word must be N2 (the number of blocks), a whole number from 1 "
+         "to 100000, not \"x\"."},
+        {"N1 real", "ODF a\nN1 1.5\nN2 1\nN3 1\n" + tail,
+         ", line 2: the second word must be N1 (the number of datasets), a whole number from 1 "
+         "to 100000, not \"1.5\"."},
+        {"N3 missing", "ODF a\nN1 1\nN2 1\n",
+         ", line 4: the second word must be N3 (the number of lines per block), a whole number "
+         "from 1 to 100000, not \"\"."},
+        {"N1 zero", "ODF a\nN1 0\nN2 1\nN3 1\n" + tail,
+         ", line 2: the second word must be N1 (the number of datasets), a whole number from 1 "
+         "to 100000, not \"0\"."},
+        {"N3 negative", "ODF a\nN1 1\nN2 1\nN3 -4\n" + tail,
+         ", line 4: the second word must be N3 (the number of lines per block), a whole number "
+         "from 1 to 100000, not \"-4\"."},
+        {"too many rows", "ODF a\nN1 1000\nN2 1000\nN3 1000\n" + tail,
+         ", lines 2 to 4: N1 x N2 x N3 = 1000000000 rows, more than a worksheet holds "
+         "(100000)."},
+        {"empty file", "",
+         ", line 2: the second word must be N1 (the number of datasets), a whole number from 1 "
+         "to 100000, not \"\"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StressFactorFile f;
         f.N1 = 9; // must stay as it was
-        const StressFactorLoadResult r = LoadFIJFile(TempFile("bad.sff", c.text), f);
+        const auto path = TempFile("bad.sff", c.text);
+        const StressFactorLoadResult r = LoadFIJFile(path, f);
         EXPECT_EQ(r.status, StressFactorLoadStatus::BadHeader);
-        EXPECT_EQ(r.message, "Error 0 reading stress factor file!");
+        EXPECT_EQ(r.message, path.string() + c.message);
         EXPECT_EQ(f.N1, 9);
     }
 }
@@ -130,7 +146,7 @@ TEST(LoadFIJFile, RefusesHugeCountsAndFilesCutShort) {
     } cases[] = {
         {"header_counts_overflow.sff",
          StressFactorLoadStatus::BadHeader,
-         {"Error 0 reading stress factor file!"}},
+         {"header_counts_overflow.sff, line 2: the second word must be N1"}},
         {"cut_after_two_lines.sff",
          StressFactorLoadStatus::ShortFile,
          {"cut_after_two_lines.sff", "ends after line 8", "lines 7 to 12"}},

@@ -111,7 +111,7 @@ TEST(PredictStrains, AppliesStressSetsByLabelWithinBlock) {
 }
 
 // A fresh worksheet (every cell one blank) has no labelled stress set: nothing is
-// written and no message appears.
+// written and the message says what Calc Strain needs.
 TEST(PredictStrains, FreshWorksheetWritesNothing) {
     WorksheetTexts sheet;
     sheet.rows.resize(400);
@@ -124,7 +124,10 @@ TEST(PredictStrains, FreshWorksheetWritesNothing) {
     }
     sheet.rows[1].stress.fill(std::string("0"));
     const StrainPrediction p = PredictStrains(sheet, {});
-    EXPECT_EQ(p.message, "");
+    EXPECT_EQ(p.message,
+              "Calc Strain has no stress set to apply: it takes the stresses sig_xx ... sig_xy "
+              "of a result row whose \"##\" cell holds the label of a dataset (Calc Stress fills "
+              "them, or type the label and the stresses into row 1).");
     EXPECT_TRUE(p.dCalc.empty());
 }
 
@@ -139,8 +142,17 @@ TEST(PredictStrains, StopsWithMessage) {
         std::size_t written;
     } cases[] = {
         {"missing DEC in the block", false, 0, [](WorksheetTexts& s) { s.rows[3].S1 = " "; },
-         "Missing input data!", 0},
-        {"bad integration intervals", true, 1, [](WorksheetTexts&) {}, "Missing input data!", 0},
+         "Missing input data! Row 3: phi, psi or S1 or ½S2 is empty or not a number (Calc DEC "
+         "fills the constants).",
+         0},
+        {"bad integration intervals", true, 1, [](WorksheetTexts&) {},
+         "Missing input data! The number of integration intervals (Settings) is not a whole "
+         "number.",
+         0},
+        {"label of no measurement", true, 0, [](WorksheetTexts& s) { s.rows[1].setLabel = "B"; },
+         "No measurement row has the label \"B\" in its \"#\" column: nothing was calculated "
+         "for that stress set.",
+         0},
         {"no numeric sig_xy: row without factors skipped", true, 0,
          [](WorksheetTexts& s) {
              s.rows[3].F[0] = "x";
@@ -148,7 +160,7 @@ TEST(PredictStrains, StopsWithMessage) {
          },
          "", data.size() - 1},
         {"missing d0", true, 0, [](WorksheetTexts& s) { s.rows[4].d0 = "?"; },
-         "Cannot calculate strain without d0!", 3},
+         "Cannot calculate strain without d0! Row 4: \"?\" is not a number.", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
