@@ -13,6 +13,8 @@ namespace {
 const std::string EmptyCell;
 // What a cell never written holds.
 const std::string BlankCell = " ";
+// The start of a provenance line.
+const std::string ProvenanceMark = "# ";
 
 bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
@@ -44,7 +46,8 @@ void WorksheetTable::Resize(int colCount, int rowCount) {
 }
 
 bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& flags,
-                       WorksheetTable& table, std::string& error) {
+                       WorksheetTable& table, std::string& error,
+                       const WorksheetProvenance& provenance) {
     std::string text;
     for (bool f : flags)
         text += f ? "1 " : "0 ";
@@ -61,6 +64,8 @@ bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& 
     for (int c = 0; c < table.ColCount(); ++c)
         text += " \t";
     text += '\n';
+    for (const auto& [key, value] : provenance)
+        text += ProvenanceMark + key + ": " + value + '\n';
     std::string reason;
     if (!ReplaceFileContents(path, text, reason)) {
         error = "The worksheet was not saved: " + reason;
@@ -98,9 +103,18 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
     result.status = WorksheetLoadStatus::Loaded;
     result.useFij = header.find("F11") != std::string::npos;
 
-    // Grid rows from the header on; Save ends the file with a line of blanks, which
-    // is not a row. A last line with data (a file from another program) is kept.
+    // The provenance lines end the file; no row of a grid starts with their mark.
     std::size_t end = lines.size();
+    while (end > 2 && lines[end - 1].starts_with(ProvenanceMark))
+        --end;
+    for (std::size_t i = end; i < lines.size(); ++i) {
+        const std::string item = lines[i].substr(ProvenanceMark.size());
+        const auto colon = item.find(": ");
+        if (colon != std::string::npos)
+            result.provenance.emplace_back(item.substr(0, colon), item.substr(colon + 2));
+    }
+    // Grid rows from the header on; Save ends the grid with a line of blanks, which
+    // is not a row. A last line with data (a file from another program) is kept.
     if (end > 2 && IsBlankLine(lines[end - 1])) --end;
     const int rows = static_cast<int>(end) - 1;
 

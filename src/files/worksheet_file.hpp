@@ -4,12 +4,16 @@
 //   line 2   the title row 0 of the grid, then one line per grid row; every cell is
 //            followed by a TAB, an empty cell is written as one blank
 //   last     one extra line of blanks and TABs (the row just past the grid)
+//   then     what the numbers were computed with, one "# key: value" line each (phase,
+//            its constants and cell, model, ODF, fixed components, ...); files written
+//            before these lines existed end with the blank line
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvara::files {
@@ -48,11 +52,16 @@ template <class From, class To> void CopyWorksheetCells(const From& from, To& to
 // sig_zz, sig_yz, sig_xz, sig_xy, d0, subtract eps0; true = checked.
 using WorksheetFlags = std::array<bool, 8>;
 
-// Writes the worksheet. Empty cells are first set to one blank in the table itself.
-// The file is written beside the target and renamed over it, so a failed write
-// leaves an existing file untouched. False with the reason in `error`.
+// What the worksheet's results were computed with, as (key, value) texts in order.
+// A value holds no line break.
+using WorksheetProvenance = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the worksheet and its provenance. Empty cells are first set to one blank in
+// the table itself. The file is written beside the target and renamed over it, so a
+// failed write leaves an existing file untouched. False with the reason in `error`.
 bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& flags,
-                       WorksheetTable& table, std::string& error);
+                       WorksheetTable& table, std::string& error,
+                       const WorksheetProvenance& provenance = {});
 
 enum class WorksheetLoadStatus {
     Loaded,        // flags, layout and rows read
@@ -69,6 +78,7 @@ struct WorksheetLoadResult {
     WorksheetFlags flags{}; // from line 1; for Loaded only the window applies them
     bool useFij = false;    // the header names F11: Fij layout of 34 columns, else 28
     std::string message;    // "Header line is missing." or why the file could not be read
+    WorksheetProvenance provenance; // empty for a file written before it was recorded
 };
 
 // Reads a worksheet file into the table, replacing all it held. The table takes the
@@ -77,7 +87,8 @@ struct WorksheetLoadResult {
 // is shorter, its rows past the file then holding their row number in column 0 and
 // one blank in every other cell, and grows when the file has more lines than it has
 // rows. A last line of only blanks and TABs (the one Save adds) is not a row; any
-// other last line is. On HeaderMissing and ReadError the table is unchanged.
+// other last line is; the provenance lines at the end are not rows either. On
+// HeaderMissing and ReadError the table is unchanged.
 WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, WorksheetTable& table);
 
 } // namespace kelvara::files

@@ -82,6 +82,7 @@ public:
     std::string FitInputFile;              // the fit input (.dec) loaded last
     ORTN_Array MaterialList;               // database entries; entry i = item i of CompoundNameBox
     std::string LastODFDir;                // folder of the last ODF loaded
+    std::string ODFFile;                   // the ODF or grain list in the store; empty: none
     std::string LastCellText;              // text of the grid cell selected last
 
     // ---- Controls ----------------------------------------------------------------
@@ -313,6 +314,10 @@ public:
     void UseFijClick();
     void LoadGridDataBtnClick();
     void SaveGridDataBtnClick();
+    // What Calc DEC and Calc Stress compute with now, as "key: value" texts: the phase
+    // (name, class, cell, constants), aggregate constants, model, grain shape, ODF,
+    // sample symmetry, intervals and the fixed components.
+    std::vector<std::pair<std::string, std::string>> CalculationProvenance();
     void LoadFijClick();
 
     // ---- DEC, stress and strain (mainform_stress.cpp) -------------------------------

@@ -53,7 +53,13 @@ void TMainForm::StressBtnClick() {
     const stress::StressEvaluation ev =
         stress::EvaluateStress(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);
     files::WriteStressResults(StrainGrid, ev.datasets);
-    FillStressResultGrid(StressResultGrid, ev.datasets);
+    StressResultContext context;
+    for (const auto& [key, value] : CalculationProvenance()) {
+        if (key == "phase") context.phase = value;
+        if (key == "model") context.model = value;
+        if (key == "ODF") context.odf = value;
+    }
+    FillStressResultGrid(StressResultGrid, ev.datasets, context);
     fittedStressCells_.clear();
     for (const stress::StressDatasetResult& ds : ev.datasets) {
         if (ds.fit.error != stress::StressFitError::None) continue;

@@ -46,6 +46,7 @@ void TMainForm::BindTextureEvents() {
 
 void TMainForm::ShowTextureState() {
     if (ORTN->ODFNUMP > 0 || ORTN->UseGrains) return;
+    ODFFile.clear();
     UseODFBtn.SetChecked(false); // its click handler clears UseODF when it was ticked
     ORTN->UseODF = false;
     if (StatusBar1.PanelText(0).starts_with("ODF loaded: "))
@@ -103,6 +104,7 @@ void TMainForm::LoadBtnClick() {
             ORTN->ODFNUMP = 0;
             UseODFBtn.SetChecked(false); // its click handler clears UseODF
             ORTN->UseODF = false;
+            ODFFile.clear();
             StatusBar1.SetPanelText(0, "NO ODF loaded.");
             return;
         }
@@ -113,6 +115,7 @@ void TMainForm::LoadBtnClick() {
         Ui().Inform("ODF symmetry does not agree with crystal symmetry. Make sure that the "
                     "correct material is loaded!");
     SetListIndexfromSS();
+    ODFFile = file;
     StatusBar1.SetPanelText(0, "ODF loaded: " + file);
     OpenDialog1.Title.clear();
     LastODFDir = std::filesystem::path(file).parent_path().string();

@@ -1,7 +1,11 @@
 // The worksheet's layout switch and its file: "Fij notation", "Load" and "Save".
 #include "kelvara/mainform.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "core/number_format.hpp"
+#include "elasticity/interaction_model.hpp"
 
 #include "files/worksheet_columns.hpp"
 #include "files/worksheet_file.hpp"
@@ -15,6 +19,34 @@ namespace {
 std::array<CheckBox*, 8> FlagBoxes(TMainForm& w) {
     return {&w.sig11box, &w.sig22box, &w.sig33box, &w.sig23box,
             &w.sig13box, &w.sig12box, &w.d0box,    &w.eps0box};
+}
+
+constexpr const char* PhaseKey = "phase";
+
+// A worksheet computed for another phase than the one selected: the question which
+// to use; "Yes" selects the worksheet's phase from the material list.
+void AskForPhaseOfWorksheet(TMainForm& w,
+                            const std::vector<std::pair<std::string, std::string>>& provenance) {
+    for (const auto& [key, phase] : provenance) {
+        if (key != PhaseKey || phase == w.CompoundNameBox.Text()) continue;
+        const auto& items = w.CompoundNameBox.Items();
+        if (std::find(items.begin(), items.end(), phase) == items.end()) {
+            w.Ui().Inform("The worksheet was computed for the phase \"" + phase +
+                          "\", which the material list does not hold; Calc DEC and Calc "
+                          "Stress use the phase selected, \"" +
+                          w.CompoundNameBox.Text() + "\".");
+            return;
+        }
+        if (w.Ui().AskYesNo("The worksheet was computed for the phase \"" + phase +
+                                "\", the phase selected is \"" + w.CompoundNameBox.Text() +
+                                "\". Use \"" + phase + "\" (Yes) or keep \"" +
+                                w.CompoundNameBox.Text() + "\" (No)?",
+                            forms::Answer::Yes) == forms::Answer::Yes) {
+            w.CompoundNameBox.SetText(phase);
+            w.CompoundNameBoxClick();
+        }
+        return;
+    }
 }
 
 } // namespace
@@ -43,7 +75,8 @@ void TMainForm::SaveGridDataBtnClick() {
     files::WorksheetTable table;
     files::CopyWorksheetCells(StrainGrid, table);
     std::string error;
-    const bool saved = files::SaveWorksheetFile(dialog.FileName, flags, table, error);
+    const bool saved =
+        files::SaveWorksheetFile(dialog.FileName, flags, table, error, CalculationProvenance());
     // Empty cells are written as one blank and hold it in the grid from now on.
     for (int r = 0; r < StrainGrid.RowCount(); ++r)
         for (int c = 0; c < StrainGrid.ColCount(); ++c)
@@ -85,6 +118,44 @@ void TMainForm::LoadGridDataBtnClick() {
     files::CopyWorksheetCells(table, StrainGrid);
     FillStressResultGrid(StressResultGrid, {});
     SizeStrainGridColumns();
+    AskForPhaseOfWorksheet(*this, r.provenance);
+}
+
+std::vector<std::pair<std::string, std::string>> TMainForm::CalculationProvenance() {
+    const auto joined = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (const std::string& w : words)
+            text += (text.empty() ? "" : " ") + w;
+        return text;
+    };
+    const auto constants = [this, &joined](int rowpos) {
+        FloatVec a;
+        ReadRotationGrid(a, rowpos);
+        std::vector<std::string> words;
+        for (int e = 1; e <= 21; ++e)
+            words.push_back(core::FloatToStr(a[e]));
+        return joined(words);
+    };
+    std::vector<std::string> fixed;
+    const auto boxes = FlagBoxes(*this);
+    for (int k = 0; k < 7; ++k)
+        if (boxes[k]->Checked()) fixed.push_back(boxes[k]->Caption());
+    return {
+        {PhaseKey, CompoundNameBox.Text()},
+        {"crystal symmetry", CrystalSymmetryBox.Text()},
+        {"cell [a b c alpha beta gamma]", joined({aEdit.Text(), bEdit.Text(), cEdit.Text(),
+                                                  alphaEdit.Text(), betaEdit.Text(),
+                                                  gammaEdit.Text()})},
+        {"single-crystal constants [GPa, 21-vector]", constants(1)},
+        {"aggregate constants [GPa, 21-vector]", constants(8)},
+        {"model", elasticity::ModelName(FCode()) + " (" + std::to_string(FCode()) + ")"},
+        {"grain shape", GrainshapeEdit.Text()},
+        {"ODF", UseODFBtn.Checked() && !ODFFile.empty() ? ODFFile : "none"},
+        {"sample symmetry", SampleSymmetry.Text()},
+        {"integration intervals", IntegIntervals.Text()},
+        {"fixed", fixed.empty() ? "none" : joined(fixed)},
+        {"subtract eps0", eps0box.Checked() ? "yes" : "no"},
+    };
 }
 
 } // namespace kelvara::mainform

@@ -39,8 +39,8 @@ const std::vector<std::string>& StressResultTitles() {
             t.push_back(std::string(name) + " [MPa]");
             t.push_back("+/- [MPa]");
         }
-        for (const char* rest :
-             {"d0 [unit of d]", "+/- [unit of d]", "chisq", "n", "p", "chisq/(n-p)"})
+        for (const char* rest : {"d0 [unit of d]", "+/- [unit of d]", "chisq", "n", "p",
+                                 "chisq/(n-p)", "fixed", "phase", "model", "ODF"})
             t.push_back(rest);
         return t;
     }();
@@ -48,7 +48,8 @@ const std::vector<std::string>& StressResultTitles() {
 }
 
 void FillStressResultGrid(forms::TextGrid& table,
-                          const std::vector<stress::StressDatasetResult>& datasets) {
+                          const std::vector<stress::StressDatasetResult>& datasets,
+                          const StressResultContext& context) {
     const auto& titles = StressResultTitles();
     table.SetColCount(static_cast<int>(titles.size()));
     table.SetRowCount(1 + static_cast<int>(std::max<std::size_t>(datasets.size(), 1)));
@@ -77,6 +78,16 @@ void FillStressResultGrid(forms::TextGrid& table,
             !fitted ? ""
             : n > p ? core::FloatToStrF(d.fit.chisq / (n - p), core::FloatFormat::Exponent, 3, 2)
                     : "n/a");
+        std::string fixed;
+        for (int j = 1; j <= 7; ++j) {
+            if (!d.fit.fixed[j]) continue;
+            if (!fixed.empty()) fixed += ' ';
+            fixed += stress::FitParameterName(j);
+        }
+        cells.push_back(fixed.empty() ? "none" : fixed);
+        cells.push_back(context.phase);
+        cells.push_back(context.model);
+        cells.push_back(context.odf);
         for (std::size_t c = 0; c < cells.size(); ++c)
             table.SetCells(static_cast<int>(c), r, cells[c]);
     }

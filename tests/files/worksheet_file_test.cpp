@@ -53,15 +53,21 @@ void ExpectSameCells(const WorksheetTable& a, const WorksheetTable& b) {
 
 } // namespace
 
-// Save then Load reproduces every cell, title, flag and the layout; empty cells come
-// back as one blank, as Save leaves them in the grid too.
+// Save then Load reproduces every cell, title, flag, the layout and the provenance
+// (which adds no row); empty cells come back as one blank, as Save leaves them in the
+// grid too.
 TEST_F(WorksheetFileTest, SaveThenLoadReproducesEveryCell) {
+    const WorksheetProvenance provenance{{"phase", "Cu"},
+                                         {"single-crystal constants [GPa]", "168.4 121.4 75.4"},
+                                         {"ODF", "C:\\odf files\\rolled: 50 %.txt"}};
     for (bool useFij : {true, false}) {
         SCOPED_TRACE(useFij ? "Fij" : "DEC");
         WorksheetTable saved = SampleSheet(useFij);
         const WorksheetFlags flags{true, false, true, true, false, false, true, useFij};
         std::string error;
-        ASSERT_TRUE(SaveWorksheetFile(Path("w.tsd"), flags, saved, error)) << error;
+        ASSERT_TRUE(SaveWorksheetFile(Path("w.tsd"), flags, saved, error,
+                                      useFij ? provenance : WorksheetProvenance{}))
+            << error;
         EXPECT_EQ(saved.Cells(0, 0), " ");    // the untitled corner
         EXPECT_EQ(saved.Cells(20, 300), " "); // never written
 
@@ -71,6 +77,7 @@ TEST_F(WorksheetFileTest, SaveThenLoadReproducesEveryCell) {
         ASSERT_EQ(r.status, WorksheetLoadStatus::Loaded) << r.message;
         EXPECT_EQ(r.flags, flags);
         EXPECT_EQ(r.useFij, useFij);
+        EXPECT_EQ(r.provenance, useFij ? provenance : WorksheetProvenance{});
         ExpectSameCells(loaded, saved);
     }
 }

@@ -90,3 +90,49 @@ TEST_F(WorksheetWindow, TextLabelsAndDecimalComma) {
     EXPECT_EQ(t.Cells(1, 1), "");
     EXPECT_EQ(w_->StrainGrid.Cells(Col("sig_xx"), 1), " ");
 }
+
+// A worksheet saved with its provenance, the program started again with another phase
+// selected: loading it asks which phase to use; "Yes" selects the worksheet's phase, so
+// that Calc DEC and Calc Stress give the numbers of before the restart, "No" keeps the
+// other phase (whose constants give other DECs).
+TEST_F(WorksheetWindow, ProvenanceRoundTripAcrossARestart) {
+    w_->CompoundNameBox.UserType("Cu");
+    const StressTensor s{-150, 90, 0, 0, 0, 0};
+    Load("cu.tsd", DecWorksheetText(DefaultFlags, DatasetRows("1", s, {0, 90}, {0, 30, 45, 60})));
+    const forms::TextGrid* g = &w_->StrainGrid;
+    const auto results = [&] {
+        w_->FijBtn.UserClick();
+        w_->StressBtn.UserClick();
+        g = &w_->StrainGrid;
+        return std::vector<std::string>{g->Cells(Col("S1"), 1), g->Cells(Col("½S2"), 1),
+                                        g->Cells(Col("sig_xx"), 1), g->Cells(Col("d0_calc"), 1)};
+    };
+    const auto before = results();
+    ASSERT_NE(before[0], "-1.281409"); // Calc DEC replaced the file's iron DECs
+    ui_.QueueFile({false, {(files_.Path() / "saved.tsd").string()}, 0});
+    w_->SaveGridDataBtn.UserClick();
+    EXPECT_NE(ReadFile(files_.Path() / "saved.tsd").find("\n# phase: Cu\n"), std::string::npos);
+
+    for (forms::Answer answer : {forms::Answer::Yes, forms::Answer::No}) {
+        SCOPED_TRACE(answer == forms::Answer::Yes ? "Yes" : "No");
+        w_.reset();
+        w_ = std::make_unique<mainform::TMainForm>(ui_, dir_, std::vector<std::string>{});
+        const std::string started = w_->CompoundNameBox.Text();
+        ASSERT_NE(started, "Cu");
+        out_.str("");
+        ui_.QueueAnswer(answer);
+        ui_.QueueFile({false, {(files_.Path() / "saved.tsd").string()}, 0});
+        w_->LoadGridDataBtn.UserClick();
+        std::string question = "question: The worksheet was computed for the phase \"Cu\", "
+                               "the phase selected is \"";
+        question += started;
+        EXPECT_NE(out_.str().find(question), std::string::npos) << out_.str();
+        if (answer == forms::Answer::Yes) {
+            EXPECT_EQ(w_->CompoundNameBox.Text(), "Cu");
+            EXPECT_EQ(results(), before);
+        } else {
+            EXPECT_EQ(w_->CompoundNameBox.Text(), started);
+            EXPECT_NE(results()[0], before[0]);
+        }
+    }
+}
