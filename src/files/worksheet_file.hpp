@@ -75,9 +75,9 @@ constexpr std::size_t MaxWorksheetRows = 100000;
 
 struct WorksheetLoadResult {
     WorksheetLoadStatus status = WorksheetLoadStatus::ReadError;
-    WorksheetFlags flags{}; // from line 1; for Loaded only the window applies them
-    bool useFij = false;    // the header names F11: Fij layout of 34 columns, else 28
-    std::string message;    // "Header line is missing." or why the file could not be read
+    WorksheetFlags flags{};         // from line 1; for Loaded only the window applies them
+    bool useFij = false;            // the header names F11: Fij layout of 34 columns, else 28
+    std::string message;            // "Header line is missing." or why the file could not be read
     WorksheetProvenance provenance; // empty for a file written before it was recorded
 };
 

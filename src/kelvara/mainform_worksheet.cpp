@@ -143,9 +143,9 @@ std::vector<std::pair<std::string, std::string>> TMainForm::CalculationProvenanc
     return {
         {PhaseKey, CompoundNameBox.Text()},
         {"crystal symmetry", CrystalSymmetryBox.Text()},
-        {"cell [a b c alpha beta gamma]", joined({aEdit.Text(), bEdit.Text(), cEdit.Text(),
-                                                  alphaEdit.Text(), betaEdit.Text(),
-                                                  gammaEdit.Text()})},
+        {"cell [a b c alpha beta gamma]",
+         joined({aEdit.Text(), bEdit.Text(), cEdit.Text(), alphaEdit.Text(), betaEdit.Text(),
+                 gammaEdit.Text()})},
         {"single-crystal constants [GPa, 21-vector]", constants(1)},
         {"aggregate constants [GPa, 21-vector]", constants(8)},
         {"model", elasticity::ModelName(FCode()) + " (" + std::to_string(FCode()) + ")"},

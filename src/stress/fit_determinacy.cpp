@@ -110,7 +110,9 @@ std::string IllDeterminedMessage(const std::string& label, const FitDeterminacy&
     std::string names;
     const std::size_t count = d.inseparable.size();
     for (std::size_t i = 0; i < count; ++i)
-        names += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") +
+        names += std::string(i == 0           ? ""
+                             : i + 1 == count ? " and "
+                                              : ", ") +
                  FitParameterName(d.inseparable[i]);
     std::string text = "Dataset " + label + ": ";
     if (count == 1)

@@ -177,7 +177,8 @@ StressResultTexts FormatStressResult(const StressDatasetResult& result) {
 namespace {
 
 constexpr const char* StressFactorTitles[6] = {"F11", "F22", "F33", "F23", "F13", "F12"};
-constexpr const char* StressTitles[6] = {"sig_xx", "sig_yy", "sig_zz", "sig_yz", "sig_xz", "sig_xy"};
+constexpr const char* StressTitles[6] = {"sig_xx", "sig_yy", "sig_zz",
+                                         "sig_yz", "sig_xz", "sig_xy"};
 
 // A cell a measurement row must hold a number in: its text and the column's title
 // (with the quantity a "+/-" column belongs to).
@@ -197,9 +198,9 @@ std::string JoinNames(const std::vector<std::string>& names) {
 // Why grid row r cannot be read as a measurement, in words; empty when it can. Every
 // cell must hold one number; the stress factors come from Calc DEC or Load Fij.
 std::string RowProblem(const WorksheetRowTexts& row, int r, bool useFij) {
-    std::vector<RequiredCell> measured{
-        {&row.phi, "phi", ""},     {&row.psi, "psi", ""}, {&row.d, "d", ""},
-        {&row.dSigma, "+/-", "d"}, {&row.d0, "d0", ""},   {&row.d0Sigma, "+/-", "d0"}};
+    std::vector<RequiredCell> measured{{&row.phi, "phi", ""}, {&row.psi, "psi", ""},
+                                       {&row.d, "d", ""},     {&row.dSigma, "+/-", "d"},
+                                       {&row.d0, "d0", ""},   {&row.d0Sigma, "+/-", "d0"}};
     std::vector<RequiredCell> factors;
     if (useFij) {
         for (int i = 0; i < 6; ++i)

@@ -42,10 +42,10 @@ struct StressFitSettings {
 
 enum class StressFitError {
     None,
-    ZeroDSigma,        // errorPosition = position in the dataset (1..m)
-    ZeroD0Sigma,       // errorPosition = grid row; only when d0 is fixed
-    D0NotPositive,     // errorPosition = grid row
-    D0NotAboveSigma,   // errorPosition = grid row; d0 fixed and d0 <= |its uncertainty|
+    ZeroDSigma,         // errorPosition = position in the dataset (1..m)
+    ZeroD0Sigma,        // errorPosition = grid row; only when d0 is fixed
+    D0NotPositive,      // errorPosition = grid row
+    D0NotAboveSigma,    // errorPosition = grid row; d0 fixed and d0 <= |its uncertainty|
     TooFewMeasurements, // fewer measurements than free parameters
     IllDetermined       // the directions cannot separate some free parameters: not fitted
 };
@@ -54,8 +54,8 @@ struct StressDatasetFit {
     StressFitError error = StressFitError::None;
     int errorPosition = 0;
     bool d0Fixed = false;
-    StressFixFlags fixed{};         // of the settings the dataset was fitted with
-    FitDeterminacy determinacy;     // of the free parameters (IllDetermined: why)
+    StressFixFlags fixed{};     // of the settings the dataset was fitted with
+    FitDeterminacy determinacy; // of the free parameters (IllDetermined: why)
     int ma = 7, mfit = 0;
     // 1..6 stresses in MPa (a fixed one: the value it was fixed at), 7 the fitted d0
     // (d0 free) or the d0 common to every measurement (d0 fixed; 0 when they differ).
@@ -110,7 +110,7 @@ struct StressEvaluation {
     // Why the evaluation stopped, or the ill-determined datasets it did not fit (one
     // line each); empty when every dataset has its results.
     std::string message;
-    bool decsRead = false;                     // DEC layout: S1, 1/2 S2 of the last row read
+    bool decsRead = false; // DEC layout: S1, 1/2 S2 of the last row read
     Extended lastS1 = 0, lastS2 = 0;
 };
 

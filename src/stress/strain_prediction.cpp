@@ -58,8 +58,7 @@ StrainPrediction PredictStrains(const WorksheetTexts& sheet,
     // errors come with the row (or setting) that caused the first of them.
     int pending = settings.initialPendingErrors;
     std::string pendingWhy =
-        pending != 0 ? "The number of integration intervals (Settings) is not a whole number."
-                     : "";
+        pending != 0 ? "The number of integration intervals (Settings) is not a whole number." : "";
     int n = 0;
     for (int r = 1;; ++r) {
         const int errors = ReadRowFactors(r < rowCount ? rows[r] : blank, sheet.useFij, F, out);

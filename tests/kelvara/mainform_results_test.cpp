@@ -72,15 +72,17 @@ TEST_F(Results, TableCopyAndCSVOfCalcStress) {
 
     w_->CopyResultsBtn.UserClick();
     const std::string copied = ui_.ClipboardText();
-    EXPECT_EQ(copied.substr(0, copied.find("\r\n")),
-              "dataset\tsig_xx [MPa]\t+/- [MPa]\tsig_yy [MPa]\t+/- [MPa]\tsig_zz [MPa]\t+/- "
-              "[MPa]\tsig_yz [MPa]\t+/- [MPa]\tsig_xz [MPa]\t+/- [MPa]\tsig_xy [MPa]\t+/- "
-              "[MPa]\td0 [unit of d]\t+/- [unit of d]\tchisq\tn\tp\tchisq/(n-p)\tfixed\tphase\tmodel"
-              "\tODF");
+    EXPECT_EQ(
+        copied.substr(0, copied.find("\r\n")),
+        "dataset\tsig_xx [MPa]\t+/- [MPa]\tsig_yy [MPa]\t+/- [MPa]\tsig_zz [MPa]\t+/- "
+        "[MPa]\tsig_yz [MPa]\t+/- [MPa]\tsig_xz [MPa]\t+/- [MPa]\tsig_xy [MPa]\t+/- "
+        "[MPa]\td0 [unit of d]\t+/- [unit of d]\tchisq\tn\tp\tchisq/(n-p)\tfixed\tphase\tmodel"
+        "\tODF");
     // The file fixes sig_zz, sig_yz and sig_xz; what the results were computed with.
     EXPECT_EQ(t.Cells(20, 1), "sig_zz sig_yz sig_xz");
     EXPECT_EQ(t.Cells(21, 1), w_->CompoundNameBox.Text());
-    EXPECT_NE(t.Cells(22, 1).find("(" + std::to_string(w_->FCode()) + ")"), std::string::npos);
+    const std::string code = std::string("(").append(std::to_string(w_->FCode())).append(")");
+    EXPECT_NE(t.Cells(22, 1).find(code), std::string::npos);
     EXPECT_EQ(t.Cells(23, 1), "none");
 
     w_->StressResultGrid.SetCells(1, 2, "2, rolled");

@@ -83,7 +83,8 @@ TEST_F(StressWindow, FixedComponentShowsTheValueSet) {
     ui_.QueueFile({false, {(files_.Path() / "results.csv").string()}, 1});
     w_->ExportResultsBtn.UserClick();
     const std::string csv = ReadFile(files_.Path() / "results.csv");
-    EXPECT_NE(csv.find("\r\nS," + t.Cells(2, 1) + "," + t.Cells(3, 1) + ",140.00,fixed,0.00,fixed,"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\r\nS," + t.Cells(2, 1) + "," + t.Cells(3, 1) + ",140.00,fixed,0.00,fixed,"),
+        std::string::npos)
         << csv;
 }

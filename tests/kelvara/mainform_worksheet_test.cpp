@@ -15,14 +15,14 @@ using namespace kelvara::testing;
 // afterwards changes nothing.
 TEST_F(WorksheetWindow, ShorterWorksheetReplacesTheWholeFirst) {
     const StressTensor first{250, -120, 0, 0, 0, 0}, second{-80, 140, 0, 0, 0, 0};
-    Load("first.tsd", DecWorksheetText(DefaultFlags, DatasetRows("1", first, {0, 45, 90},
-                                                                 {0, 20, 30, 40, 50})));
+    Load("first.tsd",
+         DecWorksheetText(DefaultFlags, DatasetRows("1", first, {0, 45, 90}, {0, 20, 30, 40, 50})));
     w_->StressBtn.UserClick();
     ASSERT_EQ(w_->StressResultGrid.Cells(17, 1), "15");
     EXPECT_NEAR(Number(w_->StrainGrid, Col("sig_xx"), 1), 250, 0.01);
 
-    Load("second.tsd", DecWorksheetText("0 0 1 1 1 1 0 0 ",
-                                        DatasetRows("1", second, {0, 90}, {0, 45})));
+    Load("second.tsd",
+         DecWorksheetText("0 0 1 1 1 1 0 0 ", DatasetRows("1", second, {0, 90}, {0, 45})));
     const forms::TextGrid& g = w_->StrainGrid;
     EXPECT_EQ(w_->StressResultGrid.Cells(1, 1), "");
     for (int r = 5; r <= 16; ++r) {

@@ -57,10 +57,9 @@ inline std::vector<SheetRow> DatasetRows(const std::string& label, const StressT
 // uncertainties 1e-5 (d) and 1e-4 (d0), and the blank line Save ends a file with.
 inline std::string DecWorksheetText(const std::string& flags, const std::vector<SheetRow>& rows) {
     static const char* titles[28] = {
-        "",    "#",      "h k l",  "phi",    "psi",    "d",      "+/-",    "d0",      "+/-",
-        "S1",  "½S2",    "d_calc", "##",     "sig_xx", "+/-",    "sig_yy", "+/-",     "sig_zz",
-        "+/-", "sig_yz", "+/-",    "sig_xz", "+/-",    "sig_xy", "+/-",    "d0_calc", "+/-",
-        "chisq"};
+        "",    "#",      "h k l", "phi",    "psi", "d",       "+/-", "d0",     "+/-", "S1",
+        "½S2", "d_calc", "##",    "sig_xx", "+/-", "sig_yy",  "+/-", "sig_zz", "+/-", "sig_yz",
+        "+/-", "sig_xz", "+/-",   "sig_xy", "+/-", "d0_calc", "+/-", "chisq"};
     std::string text = flags + "\n";
     for (const char* t : titles)
         text += std::string(*t ? t : " ") + "\t";
@@ -73,9 +72,9 @@ inline std::string DecWorksheetText(const std::string& flags, const std::vector<
         cells.push_back(number);
         std::snprintf(number, sizeof number, "%g", r.psi);
         cells.push_back(number);
-        for (std::string c : {r.d, std::string("0.00001"), std::string("1.1702"),
-                              std::string("0.0001"), std::string("-1.281409"),
-                              std::string("5.762561")})
+        for (std::string c :
+             {r.d, std::string("0.00001"), std::string("1.1702"), std::string("0.0001"),
+              std::string("-1.281409"), std::string("5.762561")})
             cells.push_back(c);
         while (cells.size() < 28)
             cells.push_back(" ");

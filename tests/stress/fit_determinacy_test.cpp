@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/number_format.hpp"
 #include "stress/iso_stress_fit.hpp"
 #include "stress_test_data.hpp"
 
@@ -56,20 +57,32 @@ TEST(FitDeterminacy, NamesWhatTheDirectionsCannotSeparate) {
         const char* message;
     } cases[] = {
         // At phi = 0 F22 = S1 in every direction: d0 * S1 * sig_yy is a constant like d0.
-        {"one azimuth, default boxes", Grid({0}, psis), Fixed({3, 4, 5, 6}), {2, 7},
+        {"one azimuth, default boxes",
+         Grid({0}, psis),
+         Fixed({3, 4, 5, 6}),
+         {2, 7},
          "Dataset 1: sig_yy and d0 cannot be told apart with one azimuth (phi = 0) and 7 "
          "tilts: fix one of them. No results are shown for it."},
         // F11 + F22 + F33 = 3 S1 + 1/2 S2 in every direction: a hydrostatic stress
         // strains every direction alike, as a change of d0 does.
-        {"all normal stresses and d0", Grid({0, 45, 90}, psis), Fixed({4, 5, 6}), {1, 2, 3, 7},
+        {"all normal stresses and d0",
+         Grid({0, 45, 90}, psis),
+         Fixed({4, 5, 6}),
+         {1, 2, 3, 7},
          "Dataset 1: sig_xx, sig_yy, sig_zz and d0 cannot be told apart with 3 azimuths and 7 "
          "tilts: fix one of them. No results are shown for it."},
         // sin(2 phi) vanishes at 0 and 90 degrees: no measurement depends on sig_xy.
-        {"shear without a diagonal azimuth", Grid({0, 90}, psis), Fixed({3, 4, 5}), {6},
+        {"shear without a diagonal azimuth",
+         Grid({0, 90}, psis),
+         Fixed({3, 4, 5}),
+         {6},
          "Dataset 1: sig_xy cannot be determined with 2 azimuths and 7 tilts: fix it or "
          "measure more directions. No results are shown for it."},
         // Only psi = 0: one direction; sig_xx, sig_yy and d0 shift it alike.
-        {"one direction", Grid({0}, {0, 0, 0}), Fixed({3, 4, 5, 6}), {1, 2, 7},
+        {"one direction",
+         Grid({0}, {0, 0, 0}),
+         Fixed({3, 4, 5, 6}),
+         {1, 2, 7},
          "Dataset 1: sig_xx, sig_yy and d0 cannot be told apart with one azimuth (phi = 0) and "
          "one tilt (psi = 0): fix two of them. No results are shown for it."},
         {"two azimuths, default boxes", Grid({0, 90}, psis), Fixed({3, 4, 5, 6}), {}, ""},
@@ -78,8 +91,7 @@ TEST(FitDeterminacy, NamesWhatTheDirectionsCannotSeparate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StressEvaluation ev =
-            EvaluateStress(Sheet(c.data, false, PlaneStress), c.settings);
+        const StressEvaluation ev = EvaluateStress(Sheet(c.data, false, PlaneStress), c.settings);
         EXPECT_EQ(ev.message, c.message);
         ASSERT_EQ(ev.datasets.size(), 1u);
         const StressDatasetFit& fit = ev.datasets[0].fit;
@@ -131,6 +143,13 @@ TEST(FitDeterminacy, ConditionNumberOfTwoColumns) {
         EXPECT_FALSE(d.singular);
         EXPECT_NEAR(d.condition, expected, 1e-6L * expected);
         EXPECT_EQ(d.inseparable, c.refused ? std::vector<int>({2, 7}) : std::vector<int>());
+        if (c.refused) {
+            EXPECT_EQ(IllDeterminedMessage("1", d, {0, 0}, {0, 10}),
+                      "Dataset 1: sig_yy and d0 can hardly be told apart with one azimuth (phi = "
+                      "0) and 2 tilts (condition number " +
+                          core::FloatToStrF(expected, core::FloatFormat::Exponent, 2, 2) +
+                          "): fix one of them. No results are shown for it.");
+        }
     }
 }
 
@@ -142,8 +161,7 @@ TEST(FitDeterminacy, IllDeterminedDatasetLeavesItsResultCellsEmpty) {
     data.insert(data.end(), good.begin(), good.end());
     Stress6 cells{};
     cells[2] = 30; // sig_zz fixed at 30 MPa in both result rows
-    const StressEvaluation ev =
-        EvaluateStress(Sheet(data, false, cells), Fixed({3, 4, 5, 6}));
+    const StressEvaluation ev = EvaluateStress(Sheet(data, false, cells), Fixed({3, 4, 5, 6}));
     ASSERT_EQ(ev.datasets.size(), 2u);
     EXPECT_EQ(ev.message.find("Dataset A: sig_yy and d0 cannot be told apart"), 0u);
     const StressResultTexts a = FormatStressResult(ev.datasets[0]);
