@@ -83,6 +83,7 @@ public:
     ORTN_Array MaterialList;               // database entries; entry i = item i of CompoundNameBox
     std::string LastODFDir;                // folder of the last ODF loaded
     std::string ODFFile;                   // the ODF or grain list in the store; empty: none
+    std::string ODFChecksum;               // CRC-32 of that file as it was read
     std::string LastCellText;              // text of the grid cell selected last
 
     // ---- Controls ----------------------------------------------------------------

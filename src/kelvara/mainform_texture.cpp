@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/crc32.hpp"
 #include "core/io_ops.hpp"
 #include "core/number_parse.hpp"
 #include "crystallography/equivalent_positions.hpp"
@@ -47,6 +48,7 @@ void TMainForm::BindTextureEvents() {
 void TMainForm::ShowTextureState() {
     if (ORTN->ODFNUMP > 0 || ORTN->UseGrains) return;
     ODFFile.clear();
+    ODFChecksum.clear();
     UseODFBtn.SetChecked(false); // its click handler clears UseODF when it was ticked
     ORTN->UseODF = false;
     if (StatusBar1.PanelText(0).starts_with("ODF loaded: "))
@@ -105,6 +107,7 @@ void TMainForm::LoadBtnClick() {
             UseODFBtn.SetChecked(false); // its click handler clears UseODF
             ORTN->UseODF = false;
             ODFFile.clear();
+            ODFChecksum.clear();
             StatusBar1.SetPanelText(0, "NO ODF loaded.");
             return;
         }
@@ -116,6 +119,8 @@ void TMainForm::LoadBtnClick() {
                     "correct material is loaded!");
     SetListIndexfromSS();
     ODFFile = file;
+    std::string bytes, unread;
+    ODFChecksum = files::ReadWholeFile(file, bytes, unread) ? core::Crc32Text(bytes) : "";
     StatusBar1.SetPanelText(0, "ODF loaded: " + file);
     OpenDialog1.Title.clear();
     LastODFDir = std::filesystem::path(file).parent_path().string();

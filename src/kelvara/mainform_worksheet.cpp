@@ -150,7 +150,9 @@ std::vector<std::pair<std::string, std::string>> TMainForm::CalculationProvenanc
         {"aggregate constants [GPa, 21-vector]", constants(8)},
         {"model", elasticity::ModelName(FCode()) + " (" + std::to_string(FCode()) + ")"},
         {"grain shape", GrainshapeEdit.Text()},
-        {"ODF", UseODFBtn.Checked() && !ODFFile.empty() ? ODFFile : "none"},
+        {"ODF", UseODFBtn.Checked() && !ODFFile.empty()
+                    ? ODFFile + (ODFChecksum.empty() ? "" : " (" + ODFChecksum + ")")
+                    : "none"},
         {"sample symmetry", SampleSymmetry.Text()},
         {"integration intervals", IntegIntervals.Text()},
         {"fixed", fixed.empty() ? "none" : joined(fixed)},

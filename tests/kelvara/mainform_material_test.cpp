@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/crc32.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
 #include "files/material_database.hpp"
@@ -184,6 +186,14 @@ TEST_F(MaterialChoice, UseODFAndStatusBarFollowTheTextureStore) {
     w_->CompoundNameBox.UserType("Cu");
     loadODF();
     EXPECT_TRUE(agree());
+    // The provenance names the file and its checksum as it was read.
+    std::ifstream in(odf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto items = w_->CalculationProvenance();
+    const auto item =
+        std::find_if(items.begin(), items.end(), [](const auto& kv) { return kv.first == "ODF"; });
+    ASSERT_NE(item, items.end());
+    EXPECT_EQ(item->second, odf + " (" + core::Crc32Text(bytes) + ")");
 
     w_->HEdit.SetText("2");
     w_->KEdit.SetText("0");
