@@ -155,21 +155,34 @@ void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int /*
     Memo().Keep({L, axes, cls, maxSteps, S, P});
 }
 
-void UpdateEshelby(OrientationsRec& rec) {
-    const int cls = IsNonSpherical(rec.AxisLength) ? core::symmetry::Orthorhombic : rec.SYMMETRY;
-    CalcEshelbyTensor(rec.S, rec.L, rec.P, cls, rec.IntegralMode, EshelbyMaxSteps, rec.AxisLength);
-    rec.W = rec.S;
-    rec.M = rec.L;
-    rec.Mr = rec.Lr;
+EshelbyTensors EshelbyFor(const Tensor4& L, Integer sampleClass, const EllipsoidAxisLength& axes) {
+    const int cls = IsNonSpherical(axes) ? core::symmetry::Orthorhombic : sampleClass;
+    EshelbyTensors t;
+    CalcEshelbyTensor(t.S, L, t.P, cls, 0, EshelbyMaxSteps, axes);
+    t.W = t.S;
     // The Eshelby tensor has no major symmetry (S1133 != S3311). The closed formula
     // of class 2 writes a major-symmetric inverse and would give a wrong W; the 6x6
-    // inversion serves that class. Every other class is inverted by its code. A
-    // singular L or Lr is reported where the window reads it (CalcInit, ORTNInit).
-    core::InvertOrPseudoInvert(rec.W,
+    // inversion serves that class. Every other class is inverted by its code.
+    core::InvertOrPseudoInvert(t.W,
                                cls == core::symmetry::Hexagonal ? core::inversion::Triclinic : cls);
+    t.Q = core::TensorContract(L, core::TensorAddScaled(core::IdentityTensor4, t.S, -1));
+    return t;
+}
+
+void SetEshelbyTensors(OrientationsRec& rec, const EshelbyTensors& tensors) {
+    rec.S = tensors.S;
+    rec.W = tensors.W;
+    rec.P = tensors.P;
+    rec.Q = tensors.Q;
+}
+
+void UpdateEshelby(OrientationsRec& rec) {
+    SetEshelbyTensors(rec, EshelbyFor(rec.L, rec.SYMMETRY, rec.AxisLength));
+    // A singular L or Lr is reported where the window reads it (CalcInit, ORTNInit).
+    rec.M = rec.L;
+    rec.Mr = rec.Lr;
     core::InvertOrPseudoInvert(rec.M, rec.SYMMETRY);
     core::InvertOrPseudoInvert(rec.Mr, rec.Cryst.SYS);
-    rec.Q = core::TensorContract(rec.L, core::TensorAddScaled(core::IdentityTensor4, rec.S, -1));
 }
 
 } // namespace kelvara::elasticity

@@ -55,11 +55,25 @@ Tensor4 SphereEshelbyOfPoisson(Extended nu);
 void CalcEshelbyTensor(Tensor4& S, const Tensor4& L, Tensor4& P, int cls, int mode, int maxSteps,
                        const EllipsoidAxisLength& axes);
 
-// Recomputes S, W = S^-1, P, Q, M = L^-1 (method SYMMETRY) and Mr = Lr^-1 (method
-// Cryst.SYS) of the record from AxisLength, L, Lr, SYMMETRY and Cryst.SYS. The
-// calculation class is 7 for a non-spherical grain (ellipsoid axes along x, y, z),
-// otherwise SYMMETRY; W is inverted with the method of the class, except class 2,
-// whose closed formula assumes a major symmetry that S lacks (method 10 instead).
+// The Eshelby tensors of one grain shape in one aggregate: S, its inverse W, the
+// polarization tensor P (S = P : L) and Q = L : (I - S).
+struct EshelbyTensors {
+    Tensor4 S, W, P, Q;
+};
+
+// The Eshelby tensors of the ellipsoid `axes` (axes along sample x, y, z) in the
+// aggregate L of sample class `sampleClass`. The calculation class is 7 for a
+// non-spherical grain, otherwise the sample class; W is inverted with the method of
+// the class, except class 2, whose closed formula assumes a major symmetry that S
+// lacks (method 10 instead). A pure function of its inputs: the integrated S and P
+// come from the cache of CalcEshelbyTensor.
+EshelbyTensors EshelbyFor(const Tensor4& L, Integer sampleClass, const EllipsoidAxisLength& axes);
+
+// The record's S, W, P and Q := those of `tensors`.
+void SetEshelbyTensors(OrientationsRec& rec, const EshelbyTensors& tensors);
+
+// S, W, P, Q := EshelbyFor(L, SYMMETRY, AxisLength), M := L^-1 (method SYMMETRY) and
+// Mr := Lr^-1 (method Cryst.SYS) in the record.
 void UpdateEshelby(OrientationsRec& rec);
 
 } // namespace kelvara::elasticity

@@ -36,20 +36,26 @@ std::optional<ReflectionCell> ParseReflectionCell(std::string_view text, Integer
     return cell;
 }
 
-RowResult CalcRowFactors(OrientationsRec& o, const ReflectionCell& cell, Extended psi, Extended phi,
-                         const RowSettings& settings) {
+EllipsoidAxisLength ReflectionCell::Shape(const EllipsoidAxisLength& window) const {
+    if (!ShapeGiven()) return window;
+    return {axes[0].value_or(window.a), axes[1].value_or(window.b), axes[2].value_or(window.c)};
+}
+
+RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell, Extended psi,
+                         Extended phi, const RowSettings& settings) {
     RowResult row;
+    OrientationsRec o = setUp;
+    // The fibre listing the textured mean stores belongs to this copy alone.
+    o.HKLODF = {};
     o.SamplePolAngles = {phi, psi};
-    Extended* axes[3] = {&o.AxisLength.a, &o.AxisLength.b, &o.AxisLength.c};
-    for (int i = 0; i < 3; ++i)
-        if (cell.axes[i]) *axes[i] = *cell.axes[i];
     if (cell.ShapeGiven()) {
+        o.AxisLength = cell.Shape(setUp.AxisLength);
         if (auto message = elasticity::GrainShapeMessage(o.AxisLength)) {
             row.status = RowStatus::BadGrainShape;
             row.message = std::move(*message);
             return row;
         }
-        elasticity::UpdateEshelby(o);
+        elasticity::SetEshelbyTensors(o, elasticity::EshelbyFor(o.L, o.SYMMETRY, o.AxisLength));
     }
     const auto& [h, k, l] = cell.hkl;
     o.hkl = {{h, k, l}};

@@ -22,9 +22,12 @@ struct ReflectionCell {
     std::array<Extended, 3> hkl{};
     Integer code = 0;                              // the row's code, else the selected one
     std::array<std::optional<Extended>, 3> axes{}; // words 5 to 7 that are numbers
-    // The grain shape counts as given (and its Eshelby tensor is recomputed) when word
-    // 7, the axis c, is a number; axes given without c still replace the ones in use.
+    // The grain shape counts as given when word 7, the axis c, is a number; axes
+    // without c give no shape, and the row keeps the window's.
     bool ShapeGiven() const { return axes[2].has_value(); }
+    // The row's grain shape: when given, `window` with each axis the cell names
+    // replaced; otherwise `window` itself.
+    EllipsoidAxisLength Shape(const EllipsoidAxisLength& window) const;
 };
 
 // Nothing when one of h, k, l is missing or no number; the model code is
@@ -55,13 +58,16 @@ struct RowResult {
     Extended intensity = 1;        // the fibre's mean ODF in m.r.d. (1 without texture)
 };
 
-// The row's direction (psi, phi) (radians) and reflection into the record (sample and
-// crystal pole angles, hkl, and the grain shape with its Eshelby tensor when the cell
-// gives one), then the compliance of the model `cell.code` and from it the stress
-// factors: with texture those of the ODF-weighted mean along the fibre, without those
-// of the untextured DECs along the direction.
-RowResult CalcRowFactors(OrientationsRec& o, const ReflectionCell& cell, Extended psi, Extended phi,
-                         const RowSettings& settings);
+// The stress factors of one row from the record `setUp` as CalcInit leaves it (phase,
+// aggregate, the window's grain shape with its Eshelby tensors, texture) and left
+// untouched: the row's direction (psi, phi) (radians), reflection and grain shape (the
+// cell's, with its own Eshelby tensors, else the window's) go into a copy of its own,
+// then the compliance of the model `cell.code` and from it the stress factors: with
+// texture those of the ODF-weighted mean along the fibre, without those of the
+// untextured DECs along the direction. A row's result does not depend on the rows
+// computed before it.
+RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell, Extended psi,
+                         Extended phi, const RowSettings& settings);
 
 // The texts of a row's result cells: 1000 x each factor (1/GPa -> 1e-6/MPa) with 6
 // decimals, "n/a" where the model gives none; the intensity with 2 decimals.

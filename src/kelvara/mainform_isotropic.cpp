@@ -246,7 +246,8 @@ bool TMainForm::ORTNInit() {
         o.W = o.S;
         core::InvertOrPseudoInvert(o.W, core::inversion::Isotropic);
     }
-    o.ODFNUMP = 0;
+    // The ODF stays: the DECs of this tab never use it, and the worksheet's Calc DEC
+    // after them must still see the texture that "Use ODF" and the status bar show.
     return true;
 }
 

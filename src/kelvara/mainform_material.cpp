@@ -102,6 +102,8 @@ void TMainForm::CompoundNameBoxClick() {
         SetCijklValues(static_cast<int>(i));
         CrystalSymmetryBoxClick();
         ORTNInit();
+        // Another material: the ODF of the last one is dropped.
+        ORTN->ODFNUMP = 0;
         ORTN->a = core::PackCijkl(ORTN->L);
         InitRotationGrid(ORTN->a, 8);
         CalcBulkConst();

@@ -104,7 +104,6 @@ TEST(CalcRowFactors, UntexturedReussRowsFollowTheClosedForm) {
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(row.F[k], expected[k], tol) << "column " << k;
         EXPECT_EQ(row.intensity, 1);
-        EXPECT_EQ(o.hkl(1), c.h);
     }
 }
 
@@ -155,6 +154,34 @@ TEST(CalcRowFactors, TheCellsGrainShapeIsUsedAndChecked) {
     ASSERT_EQ(round.status, RowStatus::Calculated);
     ASSERT_EQ(longGrain.status, RowStatus::Calculated);
     EXPECT_GT(std::fabs(longGrain.s2 - round.s2), 1e-6L * std::fabs(round.s2));
+}
+
+// A row's result is a function of the set-up and the row alone: the row (2 1 1),
+// Kroener, phi 0, psi 45, computed after a row of needles (axes 1 1 5) equals the same
+// row computed first, with and without a texture, and the set-up is left as it was.
+TEST(CalcRowFactors, ARowDoesNotDependOnTheRowsBeforeIt) {
+    for (const bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "untextured");
+        OrientationsRec o = IronRecord();
+        if (textured) texture::testing::FillBox(o, texture::testing::CubicOrthoODF);
+        const RowSettings settings{10, textured, true, 1};
+        const ReflectionCell plain = Cell(2, 1, 1, elasticity::model::Kroener);
+        ReflectionCell needle = plain;
+        needle.axes = {1, 1, 5};
+        const Extended psi = core::DegToRad(45);
+        const RowResult first = CalcRowFactors(o, plain, psi, 0, settings);
+        const Tensor4 W = o.W;
+        const RowResult needles = CalcRowFactors(o, needle, psi, 0, settings);
+        const RowResult after = CalcRowFactors(o, plain, psi, 0, settings);
+        ASSERT_TRUE(first.available && needles.available && after.available);
+        // The needles differ from the spheres, and leave nothing behind.
+        EXPECT_GT(std::fabs(needles.F[0] - first.F[0]), 1e-3L * std::fabs(first.F[0]));
+        EXPECT_EQ(after.F, first.F);
+        EXPECT_EQ(after.s1, first.s1);
+        EXPECT_EQ(after.s2, first.s2);
+        EXPECT_EQ(o.W, W);
+        EXPECT_EQ(o.AxisLength.c, 1);
+    }
 }
 
 TEST(FormatRowResult, ThousandTimesTheFactorWithSixDecimalsOrNotAvailable) {

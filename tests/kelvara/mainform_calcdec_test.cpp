@@ -12,6 +12,7 @@
 #include "core/angle_functions.hpp"
 #include "core/number_parse.hpp"
 #include "core/tensor_pack.hpp"
+#include "elasticity/eshelby.hpp"
 #include "forms/batch_ui_services.hpp"
 #include "kelvara/mainform.hpp"
 #include "kelvara/singular_stiffness.hpp"
@@ -154,7 +155,10 @@ TEST_F(CalcDec, TexturedKroenerRowOfElongatedGrainsWritesTheStrainCoefficients) 
     FillRows({{"2 1 1 3 1 1 2", "30", "50"}});
     UseTexture();
     w_->FijBtn.UserClick();
-    OrientationsRec& o = *w_->ORTN;
+    // The click's set-up with the row's grain shape and its Eshelby tensors.
+    OrientationsRec o = *w_->ORTN;
+    o.AxisLength = {1, 1, 2};
+    elasticity::SetEshelbyTensors(o, elasticity::EshelbyFor(o.L, o.SYMMETRY, o.AxisLength));
     const Extended psi = core::DegToRad(50), phi = core::DegToRad(30);
     Tensor4 B;
     ASSERT_TRUE(texture::InitElastConst(o, B, 3, psi, phi, o.IIntervls, true).ok());
@@ -189,26 +193,59 @@ TEST_F(CalcDec, TexturedKroenerRowOfElongatedGrainsWritesTheStrainCoefficients) 
     EXPECT_GT(worstOtherPair, 1e-3L);
 }
 
-TEST_F(CalcDec, RowsLeaveTheirDirectionReflectionAndShapeInTheRecord) {
+// The rows compute on copies of their own: the record keeps what the click's set-up put
+// there (the window's grain shape with its Eshelby tensor, the reflection of czhkl),
+// not the direction, reflection and shape of the last row.
+TEST_F(CalcDec, RowsLeaveTheSetUpOfTheClickInTheRecord) {
     FillRows({{"2 1 1", "0", "0"}, {"3 1 0 3 1 1 2", "30", "45"}});
     UseTexture();
+    w_->czhkl.SetText("1 1 0");
     w_->FijBtn.UserClick();
     const OrientationsRec& o = *w_->ORTN;
-    EXPECT_NEAR(o.SamplePolAngles.phi, core::DegToRad(30), 1e-18L);
-    EXPECT_NEAR(o.SamplePolAngles.psi, core::DegToRad(45), 1e-18L);
-    EXPECT_EQ(o.hkl(1), 3);
+    const EllipsoidAxisLength sphere{1, 1, 1};
+    EXPECT_EQ(o.AxisLength.a, sphere.a);
+    EXPECT_EQ(o.AxisLength.c, sphere.c);
+    const OrientationsRec setUp = o;
+    w_->CalcInit();
+    EXPECT_EQ(o.W, setUp.W);
+    EXPECT_EQ(o.S, setUp.S);
+    EXPECT_EQ(o.hkl, setUp.hkl);
+    EXPECT_EQ(o.hkl(1), 1);
     EXPECT_EQ(o.hkl(3), 0);
-    EXPECT_EQ(o.AxisLength.c, 2);
     EXPECT_EQ(o.IIntervls, 10);
-    // (310) in the cubic cell: psi_c = 90 degrees, phi_c = atan(1/3).
-    EXPECT_NEAR(o.CrystPolAngles.psi, core::Pi / 2, 1e-17L);
-    EXPECT_NEAR(o.CrystPolAngles.phi, std::atan2(1.0L, 3.0L), 1e-17L);
+    EXPECT_EQ(o.SamplePolAngles.phi, setUp.SamplePolAngles.phi);
+    EXPECT_EQ(o.SamplePolAngles.psi, setUp.SamplePolAngles.psi);
     // Progress per row, the time at the end, panel 2 emptied.
     EXPECT_TRUE(
         std::regex_match(w_->StatusBar1.PanelText(1), std::regex("computation time: [0-9]+ ms\\.")))
         << w_->StatusBar1.PanelText(1);
     EXPECT_EQ(w_->StatusBar1.PanelText(2), "");
     EXPECT_GE(ui_.RepaintCount(), 2);
+}
+
+// The DECs of the "Isotropic" tab never use the texture and must not drop it: the
+// worksheet's Calc DEC after them is textured as before (I(ODF) and F11 unchanged),
+// as "Use ODF" and the status bar still say.
+TEST_F(CalcDec, IsotropicCalcDecLeavesTheTextureInUse) {
+    FillRows({{"2 1 1", "0", "45"}, {"3 1 0 3", "30", "60"}});
+    UseTexture();
+    w_->FijBtn.UserClick();
+    const std::string before[2][2] = {
+        {w_->StrainGrid.Cells(F11Col, 1), w_->StrainGrid.Cells(IntensityCol, 1)},
+        {w_->StrainGrid.Cells(F11Col, 2), w_->StrainGrid.Cells(IntensityCol, 2)}};
+    ASSERT_NE(before[0][1], "1.00");
+    w_->PageControl1.UserSelect(0);
+    out_.str("");
+    w_->s1Edit.SetText("");
+    w_->CalcKELVARABtn.UserClick();
+    ASSERT_NE(w_->s1Edit.Text(), "") << out_.str();
+    EXPECT_TRUE(w_->UseODFBtn.Checked());
+    w_->PageControl1.UserSelect(1);
+    w_->FijBtn.UserClick();
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(w_->StrainGrid.Cells(F11Col, r), before[r - 1][0]) << "row " << r;
+        EXPECT_EQ(w_->StrainGrid.Cells(IntensityCol, r), before[r - 1][1]) << "row " << r;
+    }
 }
 
 // After start-up the aggregate block of the "DEC/Stress/Strain" tab must hold the
