@@ -45,12 +45,12 @@ void WorksheetTable::Resize(int colCount, int rowCount) {
     rowCount_ = rowCount;
 }
 
-bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& flags,
+bool SaveWorksheetFile(const std::filesystem::path& path, const stress::FixFreeFlags& flags,
                        WorksheetTable& table, std::string& error,
                        const WorksheetProvenance& provenance) {
     std::string text;
-    for (bool f : flags)
-        text += f ? "1 " : "0 ";
+    for (bool stress::FixFreeFlags::*flag : stress::FixFreeFileOrder)
+        text += flags.*flag ? "1 " : "0 ";
     text += '\n';
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c) {
@@ -93,7 +93,7 @@ WorksheetLoadResult LoadWorksheetFile(const std::filesystem::path& path, Workshe
         lines.emplace_back();
 
     for (int k = 0; k < 8; ++k)
-        result.flags[k] = core::ExtractWord(lines[0], k + 1) == "1";
+        result.flags.*stress::FixFreeFileOrder[k] = core::ExtractWord(lines[0], k + 1) == "1";
     const std::string& header = lines[1];
     if (header.find("F11") == std::string::npos && header.find("S1") == std::string::npos) {
         result.status = WorksheetLoadStatus::HeaderMissing;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "stress/fix_free_flags.hpp"
+
 namespace kelvara::files {
 
 // Cells addressed (column, row), both from 0; row 0 holds the titles. The member
@@ -48,10 +50,6 @@ template <class From, class To> void CopyWorksheetCells(const From& from, To& to
             to.SetCells(c, r, from.Cells(c, r));
 }
 
-// The eight check boxes of "Fix/free stresses, d0" in file order: sig_xx, sig_yy,
-// sig_zz, sig_yz, sig_xz, sig_xy, d0, subtract eps0; true = checked.
-using WorksheetFlags = std::array<bool, 8>;
-
 // What the worksheet's results were computed with, as (key, value) texts in order.
 // A value holds no line break.
 using WorksheetProvenance = std::vector<std::pair<std::string, std::string>>;
@@ -59,7 +57,7 @@ using WorksheetProvenance = std::vector<std::pair<std::string, std::string>>;
 // Writes the worksheet and its provenance. Empty cells are first set to one blank in
 // the table itself. The file is written beside the target and renamed over it, so a
 // failed write leaves an existing file untouched. False with the reason in `error`.
-bool SaveWorksheetFile(const std::filesystem::path& path, const WorksheetFlags& flags,
+bool SaveWorksheetFile(const std::filesystem::path& path, const stress::FixFreeFlags& flags,
                        WorksheetTable& table, std::string& error,
                        const WorksheetProvenance& provenance = {});
 
@@ -75,7 +73,7 @@ constexpr std::size_t MaxWorksheetRows = 100000;
 
 struct WorksheetLoadResult {
     WorksheetLoadStatus status = WorksheetLoadStatus::ReadError;
-    WorksheetFlags flags{};         // from line 1; for Loaded only the window applies them
+    stress::FixFreeFlags flags;     // from line 1; for Loaded only the window applies them
     bool useFij = false;            // the header names F11: Fij layout of 34 columns, else 28
     std::string message;            // "Header line is missing." or why the file could not be read
     WorksheetProvenance provenance; // empty for a file written before it was recorded

@@ -27,6 +27,7 @@
 #include "forms/status_bar.hpp"
 #include "forms/text_field.hpp"
 #include "forms/text_grid.hpp"
+#include "stress/fix_free_flags.hpp"
 
 namespace kelvara::stress {
 class FitModel;
@@ -320,6 +321,9 @@ public:
     // sample symmetry, intervals and the fixed components.
     std::vector<std::pair<std::string, std::string>> CalculationProvenance();
     void LoadFijClick();
+    // The ticks of the boxes "Fix/free stresses, d0", and setting them.
+    stress::FixFreeFlags FixFreeBoxes() const;
+    void SetFixFreeBoxes(const stress::FixFreeFlags& flags);
 
     // ---- DEC, stress and strain (mainform_stress.cpp) -------------------------------
     // The inputs of the "DEC/Stress/Strain" tab into ORTN.

@@ -44,11 +44,7 @@ void TMainForm::FixStressBoxClick(int component) {
 
 void TMainForm::StressBtnClick() {
     stress::StressFitSettings settings;
-    const CheckBox* boxes[] = {&sig11box, &sig22box, &sig33box, &sig23box,
-                               &sig13box, &sig12box, &d0box};
-    for (int p = 1; p <= 7; ++p)
-        settings.fixed[p] = boxes[p - 1]->Checked();
-    settings.subtractEps0 = eps0box.Checked();
+    settings.flags = FixFreeBoxes();
 
     const stress::StressEvaluation ev =
         stress::EvaluateStress(files::ReadWorksheetTexts(StrainGrid, UseFij.Checked()), settings);

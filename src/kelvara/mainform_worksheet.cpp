@@ -15,11 +15,21 @@ namespace kelvara::mainform {
 
 namespace {
 
-// The fix/free boxes in the order of the worksheet file's first line.
-std::array<CheckBox*, 8> FlagBoxes(TMainForm& w) {
-    return {&w.sig11box, &w.sig22box, &w.sig33box, &w.sig23box,
-            &w.sig13box, &w.sig12box, &w.d0box,    &w.eps0box};
-}
+// Each box of "Fix/free stresses, d0" with the flag it shows.
+struct FixFreeBox {
+    CheckBox TMainForm::*box;
+    bool stress::FixFreeFlags::*flag;
+};
+constexpr FixFreeBox FixFreeBoxTable[] = {
+    {&TMainForm::sig11box, &stress::FixFreeFlags::sig_xx},
+    {&TMainForm::sig22box, &stress::FixFreeFlags::sig_yy},
+    {&TMainForm::sig33box, &stress::FixFreeFlags::sig_zz},
+    {&TMainForm::sig23box, &stress::FixFreeFlags::sig_yz},
+    {&TMainForm::sig13box, &stress::FixFreeFlags::sig_xz},
+    {&TMainForm::sig12box, &stress::FixFreeFlags::sig_xy},
+    {&TMainForm::d0box, &stress::FixFreeFlags::d0},
+    {&TMainForm::eps0box, &stress::FixFreeFlags::eps0},
+};
 
 constexpr const char* PhaseKey = "phase";
 
@@ -51,6 +61,18 @@ void AskForPhaseOfWorksheet(TMainForm& w,
 
 } // namespace
 
+stress::FixFreeFlags TMainForm::FixFreeBoxes() const {
+    stress::FixFreeFlags flags;
+    for (const FixFreeBox& b : FixFreeBoxTable)
+        flags.*b.flag = (this->*b.box).Checked();
+    return flags;
+}
+
+void TMainForm::SetFixFreeBoxes(const stress::FixFreeFlags& flags) {
+    for (const FixFreeBox& b : FixFreeBoxTable)
+        (this->*b.box).SetChecked(flags.*b.flag);
+}
+
 void TMainForm::BindWorksheetEvents() {
     UseFij.OnClick = [this] { UseFijClick(); };
     LoadGridDataBtn.OnClick = [this] { LoadGridDataBtnClick(); };
@@ -68,10 +90,7 @@ void TMainForm::SaveGridDataBtnClick() {
     dialog.FileName = "*.tsd";
     if (!dialog.Execute()) return;
 
-    files::WorksheetFlags flags{};
-    const auto boxes = FlagBoxes(*this);
-    for (int k = 0; k < 8; ++k)
-        flags[k] = boxes[k]->Checked();
+    const stress::FixFreeFlags flags = FixFreeBoxes();
     files::WorksheetTable table;
     files::CopyWorksheetCells(StrainGrid, table);
     std::string error;
@@ -108,9 +127,7 @@ void TMainForm::LoadGridDataBtnClick() {
     }
     // The boxes of the file fix the values its result rows hold.
     fittedStressCells_.clear();
-    const auto boxes = FlagBoxes(*this);
-    for (int k = 0; k < 8; ++k)
-        boxes[k]->SetChecked(r.flags[k]);
+    SetFixFreeBoxes(r.flags);
     // The switch follows the file's layout; the titles and cells then come from the
     // file as they stand, and the rows past its end are blank: the file replaces the
     // whole worksheet, the results of the one before included.
@@ -137,9 +154,9 @@ std::vector<std::pair<std::string, std::string>> TMainForm::CalculationProvenanc
         return joined(words);
     };
     std::vector<std::string> fixed;
-    const auto boxes = FlagBoxes(*this);
-    for (int k = 0; k < 7; ++k)
-        if (boxes[k]->Checked()) fixed.push_back(boxes[k]->Caption());
+    for (const FixFreeBox& b : FixFreeBoxTable)
+        if (b.flag != &stress::FixFreeFlags::eps0 && (this->*b.box).Checked())
+            fixed.push_back((this->*b.box).Caption());
     return {
         {PhaseKey, CompoundNameBox.Text()},
         {"crystal symmetry", CrystalSymmetryBox.Text()},

@@ -13,14 +13,14 @@ namespace {
 // Fit points of a dataset: with d0 fixed the strain against d0 + shift, otherwise d.
 std::vector<FitPoint> DatasetPoints(const std::vector<StressMeasurement>& measurements,
                                     const StressFitSettings& settings, int d0Shift) {
-    const bool d0Fixed = settings.fixed[7];
+    const bool d0Fixed = settings.flags.d0;
     std::vector<FitPoint> points;
     points.reserve(measurements.size());
     for (const StressMeasurement& m : measurements) {
         FitPoint pt;
         pt.F = m.F;
         Extended d = m.d;
-        if (settings.subtractEps0) d -= m.eps0 * m.d0;
+        if (settings.flags.eps0) d -= m.eps0 * m.d0;
         if (d0Fixed) {
             const Extended reference = m.d0 + d0Shift * m.d0Sigma;
             pt.x = 1;
@@ -70,10 +70,10 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
                                   const StressFitSettings& settings,
                                   const std::array<Extended, 7>& startStress) {
     StressDatasetFit out;
-    out.d0Fixed = settings.fixed[7];
-    out.fixed = settings.fixed;
+    out.d0Fixed = settings.flags.d0;
+    out.fixed = FixedParameters(settings.flags);
     FitParameters p;
-    SetFitParameters(p, out.d0Fixed ? 6 : 7, settings.fixed);
+    SetFitParameters(p, out.d0Fixed ? 6 : 7, FixedParameters(settings.flags));
     out.ma = p.ma;
     out.mfit = p.mfit;
     out.error = CheckDataset(measurements, out.d0Fixed, p.mfit, out.errorPosition);
@@ -81,7 +81,7 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
 
     for (int j = 1; j <= 6; ++j) {
         p.a[j] = startStress[j] / StressOutputScale;
-        if (settings.fixed[j]) out.value[j] = startStress[j];
+        if (out.fixed[j]) out.value[j] = startStress[j];
     }
     p.a[7] = out.d0Fixed ? 0 : measurements.front().d0;
     if (out.d0Fixed) out.value[7] = CommonD0(measurements);
@@ -114,7 +114,7 @@ StressDatasetFit FitStressDataset(const std::vector<StressMeasurement>& measurem
         Extended strain = 0;
         for (int j = 1; j <= 6; ++j)
             strain += p.a[j] * f[j];
-        const Extended e = settings.subtractEps0 ? m.eps0 : 0;
+        const Extended e = settings.flags.eps0 ? m.eps0 : 0;
         out.dCalc.push_back(out.d0Fixed ? m.d0 * (1 + strain + e)
                                         : p.a[7] * (1 + strain) + e * m.d0);
     }
@@ -324,7 +324,8 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
         std::array<Extended, 7> start{};
         for (int j = 1; j <= 6; ++j) {
             const std::string& cell = rows[result.resultRow].stress[j - 1];
-            if (settings.fixed[j] && !IsBlankCell(cell) && ParseCellNumber(cell, start[j]) != 0) {
+            if (settings.flags.*FixFreeFileOrder[j - 1] && !IsBlankCell(cell) &&
+                ParseCellNumber(cell, start[j]) != 0) {
                 ev.message = NotANumberMessage(result.resultRow, StressTitles[j - 1], "", cell) +
                              " It holds the value " + StressTitles[j - 1] + " is fixed at.";
                 return ev;

@@ -12,6 +12,7 @@
 
 #include "core/declare.hpp"
 #include "stress/fit_determinacy.hpp"
+#include "stress/fix_free_flags.hpp"
 #include "stress/svd_fit.hpp"
 #include "stress/worksheet_rows.hpp"
 
@@ -32,12 +33,8 @@ struct StressMeasurement {
     Extended eps0 = 0;            // strain offset of the direction
 };
 
-// Parameters 1..7 = sig11, sig22, sig33, sig23, sig13, sig12, d0; true = held fixed.
-using StressFixFlags = std::array<bool, 8>;
-
 struct StressFitSettings {
-    StressFixFlags fixed{};
-    bool subtractEps0 = false;
+    FixFreeFlags flags; // which stresses and d0 are held fixed; eps0 subtracted or not
 };
 
 enum class StressFitError {
@@ -54,8 +51,8 @@ struct StressDatasetFit {
     StressFitError error = StressFitError::None;
     int errorPosition = 0;
     bool d0Fixed = false;
-    StressFixFlags fixed{};     // of the settings the dataset was fitted with
-    FitDeterminacy determinacy; // of the free parameters (IllDetermined: why)
+    std::array<bool, 8> fixed{}; // parameters 1..7 held fixed (FixedParameters of the settings)
+    FitDeterminacy determinacy;  // of the free parameters (IllDetermined: why)
     int ma = 7, mfit = 0;
     // 1..6 stresses in MPa (a fixed one: the value it was fixed at), 7 the fitted d0
     // (d0 free) or the d0 common to every measurement (d0 fixed; 0 when they differ).

@@ -49,7 +49,7 @@ TEST(WorksheetColumns, StressResultsAndPredictionGoToTheirColumns) {
         SCOPED_TRACE(useFij ? "Fij" : "DEC");
         WorksheetTable t = Worksheet(data, useFij);
         stress::StressFitSettings s;
-        s.fixed[3] = s.fixed[4] = s.fixed[5] = true;
+        s.flags.sig_zz = s.flags.sig_yz = s.flags.sig_xz = true;
         const stress::StressEvaluation ev =
             stress::EvaluateStress(ReadWorksheetTexts(t, useFij), s);
         ASSERT_EQ(ev.message, "");

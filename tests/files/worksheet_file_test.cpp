@@ -63,7 +63,9 @@ TEST_F(WorksheetFileTest, SaveThenLoadReproducesEveryCell) {
     for (bool useFij : {true, false}) {
         SCOPED_TRACE(useFij ? "Fij" : "DEC");
         WorksheetTable saved = SampleSheet(useFij);
-        const WorksheetFlags flags{true, false, true, true, false, false, true, useFij};
+        kelvara::stress::FixFreeFlags flags;
+        flags.sig_xx = flags.sig_zz = flags.sig_yz = flags.d0 = true;
+        flags.eps0 = useFij;
         std::string error;
         ASSERT_TRUE(SaveWorksheetFile(Path("w.tsd"), flags, saved, error,
                                       useFij ? provenance : WorksheetProvenance{}))
@@ -201,7 +203,9 @@ TEST_F(WorksheetFileTest, RejectsMissingHeaderAndMissingFile) {
     WorksheetLoadResult r = LoadWorksheetFile(Path("bad.tsd"), t);
     EXPECT_EQ(r.status, WorksheetLoadStatus::HeaderMissing);
     EXPECT_EQ(r.message, "Header line is missing.");
-    EXPECT_EQ(r.flags, (WorksheetFlags{true, false, true, false, true, false, true, false}));
+    kelvara::stress::FixFreeFlags flags; // line 1 in file order: sig_xx, sig_zz, sig_xz, d0
+    flags.sig_xx = flags.sig_zz = flags.sig_xz = flags.d0 = true;
+    EXPECT_EQ(r.flags, flags);
     ExpectSameCells(t, before);
 
     r = LoadWorksheetFile(Path("none.tsd"), t);

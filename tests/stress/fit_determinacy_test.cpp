@@ -38,7 +38,7 @@ std::vector<Measurement> Grid(std::initializer_list<Extended> phis,
 StressFitSettings Fixed(std::initializer_list<int> parameters) {
     StressFitSettings s;
     for (int p : parameters)
-        s.fixed[p] = true;
+        s.flags.*FixFreeFileOrder[p - 1] = true;
     return s;
 }
 

@@ -19,16 +19,17 @@ constexpr Extended D0Fe = 1.1702L; // Fe (211) spacing in Angstrom
 const Stress6 PlaneStress{250, -120, 0, 0, 0, 40};
 const Stress6 GeneralStress{250, -120, 30, 15, -25, 40};
 
+// The fit's parameters 1..7 (stresses xx, yy, zz, yz, xz, xy, then d0) held fixed.
 StressFitSettings Settings(std::initializer_list<int> fixedParameters, bool subtractEps0 = false) {
     StressFitSettings s;
     for (int p : fixedParameters)
-        s.fixed[p] = true;
-    s.subtractEps0 = subtractEps0;
+        s.flags.*FixFreeFileOrder[p - 1] = true;
+    s.flags.eps0 = subtractEps0;
     return s;
 }
 
 bool IsFixed(const StressFitSettings& s, int p) {
-    return s.fixed[p];
+    return s.flags.*FixFreeFileOrder[p - 1];
 }
 
 } // namespace
@@ -87,7 +88,7 @@ TEST(EvaluateStress, RecoversKnownStressFromExactData) {
             }
         }
         EXPECT_LT(fit.chisq, 1e-12L);
-        if (!settings.fixed[7]) {
+        if (!settings.flags.d0) {
             EXPECT_NEAR(fit.value[7], D0Fe, 1e-14L);
         }
         ASSERT_EQ(fit.dCalc.size(), data.size());

@@ -216,7 +216,8 @@ TEST(PredictStrains, ReproducesMeasuredSpacingsOfStressResult) {
         SCOPED_TRACE(useFij ? "Fij" : "DEC");
         WorksheetTexts sheet = Sheet(d1, useFij);
         StressFitSettings fs;
-        fs.fixed = {false, false, false, true, true, true, false, true};
+        fs.flags.sig_zz = fs.flags.sig_yz = fs.flags.sig_xz = true;
+        fs.flags.d0 = true;
         const StressEvaluation ev = EvaluateStress(sheet, fs);
         ASSERT_EQ(ev.message, "");
         ASSERT_EQ(ev.datasets.size(), 2u);
