@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +64,72 @@ MuraSpheroid Spheroid(Extended a, Extended c, Extended nu) {
     s.S1212 = (2 * a * a * I11 + g * 2 * I1) / (2 * f);
     s.S1313 = ((a * a + c * c) * I13 + g * (I1 + I3)) / (2 * f);
     return s;
+}
+
+// Eshelby tensor of a triaxial ellipsoid with semi-axes a1 > a2 > a3 along x, y, z in
+// an isotropic matrix of Poisson's ratio nu, from the I-integrals in closed form with
+// the incomplete elliptic integrals F and E (Mura 1987, eqs. 11.17-11.19, 11.22):
+//   I1 = 4 pi a1 a2 a3 / ((a1^2 - a2^2) sqrt(a1^2 - a3^2)) (F - E),
+//   I3 = 4 pi a1 a2 a3 / ((a2^2 - a3^2) sqrt(a1^2 - a3^2)) (a2 sqrt(a1^2 - a3^2)/(a1 a3) - E),
+//   I2 = 4 pi - I1 - I3,  theta = asin sqrt(1 - a3^2/a1^2),
+//   k = sqrt((a1^2 - a2^2)/(a1^2 - a3^2)),  Iij = (Ij - Ii)/(ai^2 - aj^2) (i != j),
+//   3 Iii + sum_(j != i) Iij = 4 pi / ai^2,
+//   S_iiii = 3 ai^2 Iii / (8 pi (1 - nu)) + (1 - 2 nu) Ii / (8 pi (1 - nu)),
+//   S_iijj = aj^2 Iij / (8 pi (1 - nu)) - (1 - 2 nu) Ii / (8 pi (1 - nu)),
+//   S_ijij = (ai^2 + aj^2) Iij / (16 pi (1 - nu)) + (1 - 2 nu) (Ii + Ij) / (16 pi (1 - nu)),
+// every other component zero (up to the minor symmetries).
+Tensor4 MuraTriaxialEshelby(const std::array<Extended, 3>& a, Extended nu) {
+    const Extended a1 = a[0], a2 = a[1], a3 = a[2];
+    const Extended root = std::sqrt(a1 * a1 - a3 * a3);
+    const Extended theta = std::asin(std::sqrt(1 - a3 * a3 / (a1 * a1)));
+    const Extended k = std::sqrt((a1 * a1 - a2 * a2) / (a1 * a1 - a3 * a3));
+    const Extended F = std::ellint_1(k, theta), E = std::ellint_2(k, theta);
+    const Extended v = 4 * Pi * a1 * a2 * a3;
+    Extended I[3];
+    I[0] = v / ((a1 * a1 - a2 * a2) * root) * (F - E);
+    I[2] = v / ((a2 * a2 - a3 * a3) * root) * (a2 * root / (a1 * a3) - E);
+    I[1] = 4 * Pi - I[0] - I[2];
+    Extended II[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != j) II[i][j] = (I[j] - I[i]) / (a[i] * a[i] - a[j] * a[j]);
+    for (int i = 0; i < 3; ++i) {
+        Extended others = 0;
+        for (int j = 0; j < 3; ++j)
+            if (j != i) others += II[i][j];
+        II[i][i] = (4 * Pi / (a[i] * a[i]) - others) / 3;
+    }
+    const Extended f = 8 * Pi * (1 - nu), g = 1 - 2 * nu;
+    Tensor4 S;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == j) {
+                S(i + 1, i + 1, i + 1, i + 1) = (3 * a[i] * a[i] * II[i][i] + g * I[i]) / f;
+                continue;
+            }
+            S(i + 1, i + 1, j + 1, j + 1) = (a[j] * a[j] * II[i][j] - g * I[i]) / f;
+            const Extended shear =
+                ((a[i] * a[i] + a[j] * a[j]) * II[i][j] + g * (I[i] + I[j])) / (2 * f);
+            S(i + 1, j + 1, i + 1, j + 1) = S(i + 1, j + 1, j + 1, i + 1) = shear;
+        }
+    return S;
+}
+
+// The same for semi-axes along x, y, z in any order: computed with the axes sorted
+// longest first, its indices then carried back to the sample axes.
+Tensor4 MuraEshelbyAlongAxes(const std::array<Extended, 3>& axes, Extended nu) {
+    std::array<int, 3> order = {0, 1, 2}; // order[m]: sample axis of the m-th longest
+    std::sort(order.begin(), order.end(), [&](int p, int q) { return axes[p] > axes[q]; });
+    const Tensor4 sorted =
+        MuraTriaxialEshelby({axes[order[0]], axes[order[1]], axes[order[2]]}, nu);
+    Tensor4 S;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            for (int k = 1; k <= 3; ++k)
+                for (int l = 1; l <= 3; ++l)
+                    S(order[i - 1] + 1, order[j - 1] + 1, order[k - 1] + 1, order[l - 1] + 1) =
+                        sorted(i, j, k, l);
+    return S;
 }
 
 OrientationsRec Record(const Tensor4& L, int symmetry, EllipsoidAxisLength axes) {
@@ -229,6 +297,38 @@ TEST(CalcEshelbyTensor, VanishingComponentsConvergeToTheFloor) {
             EXPECT_LE(std::fabs(P10(i, j, k, l)), floor);
         }
         EXPECT_NEAR(P10(i, j, k, l), P7(i, j, k, l), 1e-5L * std::fabs(P7(1, 1, 1, 1)));
+    }
+}
+
+// A triaxial ellipsoid (a != b != c) against Mura's closed form, for the axes in several
+// orders along x, y, z and two Poisson's ratios; the integration tolerance is 1e-5
+// relative. The same grain turned by 90 degrees about z (a and b exchanged) is far
+// from the closed form, so an exchange of axes or of tensor indices cannot pass.
+TEST(EshelbyFor, TriaxialEllipsoidMatchesMurasClosedForm) {
+    struct Case {
+        std::array<Extended, 3> axes; // along x, y, z
+        Extended nu;
+    } cases[] = {
+        {{3, 2, 1}, 0.3L},
+        {{1, 2, 3}, 0.3L},
+        {{2, 5, 1}, 0.3L},
+        {{1.5L, 1, 4}, 0.2L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "axes " << c.axes[0] << " " << c.axes[1] << " "
+                                          << c.axes[2] << ", nu " << c.nu);
+        const Tensor4 L = IsotropicStiffness(E0, c.nu);
+        const EshelbyTensors t =
+            EshelbyFor(L, core::symmetry::Isotropic, {c.axes[0], c.axes[1], c.axes[2]});
+        const Tensor4 closedForm = MuraEshelbyAlongAxes(c.axes, c.nu);
+        EXPECT_LT(MaxDifference(t.S, closedForm), 1e-5L);
+        // W is the inverse of S and Q = L : (I - S).
+        EXPECT_LT(MaxDifference(core::TensorContract(t.S, t.W), core::IdentityTensor4), 1e-15L);
+        EXPECT_LT(MaxDifference(t.Q, core::TensorContract(
+                                         L, core::TensorAddScaled(core::IdentityTensor4, t.S, -1))),
+                  1e-12L);
+        const Tensor4 turned = MuraEshelbyAlongAxes({c.axes[1], c.axes[0], c.axes[2]}, c.nu);
+        EXPECT_GT(MaxDifference(t.S, turned), 1e-2L);
     }
 }
 
