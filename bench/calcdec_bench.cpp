@@ -67,13 +67,16 @@ void TexturedRow(benchmark::State& state) {
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const texture::FibreODF fibre(rec, psi, phi, rec.CrystPolAngles.psi,
-                                      rec.CrystPolAngles.phi);
+        const texture::FibreODF fibre(rec, {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                                      {.phi = core::Radians(rec.CrystPolAngles.phi),
+                                       .psi = core::Radians(rec.CrystPolAngles.psi)});
         const Extended intensity = fibre.Integral();
         Tensor4 B;
-        texture::InitElastConst(rec, B, code, psi, phi, 10, true, &fibre);
+        texture::InitElastConst(
+            rec, B, code, {.phi = core::Radians(phi), .psi = core::Radians(psi)}, 10, true, &fibre);
         benchmark::DoNotOptimize(intensity);
-        benchmark::DoNotOptimize(core::StressFactors(B, psi, phi));
+        benchmark::DoNotOptimize(
+            core::StressFactors(B, {.phi = core::Radians(phi), .psi = core::Radians(psi)}));
     }
     state.SetLabel(elasticity::ModelName(code));
 }
@@ -95,13 +98,16 @@ void CuRollRow(benchmark::State& state) {
     const Integer code = static_cast<Integer>(state.range(0));
     const Extended psi = 0.6L, phi = 0.4L;
     for (auto _ : state) {
-        const texture::FibreODF fibre(rec, psi, phi, rec.CrystPolAngles.psi,
-                                      rec.CrystPolAngles.phi);
+        const texture::FibreODF fibre(rec, {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                                      {.phi = core::Radians(rec.CrystPolAngles.phi),
+                                       .psi = core::Radians(rec.CrystPolAngles.psi)});
         const Extended intensity = fibre.Integral();
         Tensor4 B;
-        texture::InitElastConst(rec, B, code, psi, phi, 10, true, &fibre);
+        texture::InitElastConst(
+            rec, B, code, {.phi = core::Radians(phi), .psi = core::Radians(psi)}, 10, true, &fibre);
         benchmark::DoNotOptimize(intensity);
-        benchmark::DoNotOptimize(core::StressFactors(B, psi, phi));
+        benchmark::DoNotOptimize(
+            core::StressFactors(B, {.phi = core::Radians(phi), .psi = core::Radians(psi)}));
     }
     state.SetLabel(elasticity::ModelName(code));
 }
@@ -114,8 +120,10 @@ void CuRollFibreODF(benchmark::State& state) {
     const auto kernel =
         state.range(0) == 0 ? texture::FibreKernel::Double : texture::FibreKernel::Extended;
     for (auto _ : state) {
-        const texture::FibreODF fibre(rec, 0.6L, 0.4L, rec.CrystPolAngles.psi,
-                                      rec.CrystPolAngles.phi, kernel);
+        const texture::FibreODF fibre(rec, {.phi = core::Radians(0.4L), .psi = core::Radians(0.6L)},
+                                      {.phi = core::Radians(rec.CrystPolAngles.phi),
+                                       .psi = core::Radians(rec.CrystPolAngles.psi)},
+                                      kernel);
         benchmark::DoNotOptimize(fibre.Integral());
     }
 }
@@ -129,8 +137,9 @@ void CuRollFibreNodeWeights(benchmark::State& state) {
     std::vector<Extended> c;
     for (auto _ : state) {
         state.PauseTiming();
-        const texture::FibreODF fibre(rec, 0.6L, 0.4L, rec.CrystPolAngles.psi,
-                                      rec.CrystPolAngles.phi);
+        const texture::FibreODF fibre(rec, {.phi = core::Radians(0.4L), .psi = core::Radians(0.6L)},
+                                      {.phi = core::Radians(rec.CrystPolAngles.phi),
+                                       .psi = core::Radians(rec.CrystPolAngles.psi)});
         state.ResumeTiming();
         for (int M : {20, 10, 40, 80, 160}) {
             fibre.NodeWeights(M, c);

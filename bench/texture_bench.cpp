@@ -175,7 +175,9 @@ void BM_FibreODFCuRoll(benchmark::State& state) {
                  ExpandModeOperators);
     Extended psi = 0.1L, sum = 0;
     for (auto _ : state) {
-        sum += FibreODF(r, psi, 0.4L, 0.9553L, 0.7854L).Integral();
+        sum += FibreODF(r, {.phi = core::Radians(0.4L), .psi = core::Radians(psi)},
+                        {.phi = core::Radians(0.7854L), .psi = core::Radians(0.9553L)})
+                   .Integral();
         psi += 0.01L;
         if (psi > 1.5L) psi = 0.1L;
     }

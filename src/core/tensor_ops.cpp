@@ -92,9 +92,9 @@ void IsotropicAverage(Tensor4& t) {
                                     (i == l && j == k ? c44 : 0);
 }
 
-StressFactorTensor StressFactors(const Tensor4& a, Extended psi, Extended phi) {
-    const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
-                           std::cos(psi)};
+StressFactorTensor StressFactors(const Tensor4& a, const Direction& direction) {
+    const Tensor1 unit = direction.UnitVector();
+    const Extended n[3] = {unit(1), unit(2), unit(3)};
     StressFactorTensor f;
     for (int k = 0; k < 3; ++k)
         for (int l = 0; l < 3; ++l) {

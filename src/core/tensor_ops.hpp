@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/declare.hpp"
+#include "core/direction.hpp"
 #include "core/stress_factors.hpp"
 
 namespace kelvara::core {
@@ -36,9 +37,9 @@ Tensor4 RotateTensor4(const Tensor4& t, const Tensor2& g);
 // oriented crystal for a stiffness, the Reuss average for a compliance.
 void IsotropicAverage(Tensor4& t);
 
-// Stress factors F_ij = sum_kl n_k n_l A_klij along n = (sin psi cos phi,
-// sin psi sin phi, cos psi) (radians); the strain along n is sum_ij F_ij sigma_ij.
-StressFactorTensor StressFactors(const Tensor4& a, Extended psi, Extended phi);
+// Stress factors F_ij = sum_kl n_k n_l A_klij along the unit vector n of `direction`;
+// the strain along n is sum_ij F_ij sigma_ij.
+StressFactorTensor StressFactors(const Tensor4& a, const Direction& direction);
 
 // 3x3 operations.
 Tensor2 MatMul3(const Tensor2& a, const Tensor2& b);

@@ -155,14 +155,13 @@ bool FibreMeanGrainCompliance(const OrientationsRec& rec, Integer code, int n, T
     return true;
 }
 
-core::StressFactorTensor UntexturedStressFactors(Extended s1, Extended s2, Extended psi,
-                                                 Extended phi) {
-    const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
-                           std::cos(psi)};
+core::StressFactorTensor UntexturedStressFactors(Extended s1, Extended s2,
+                                                 const core::Direction& direction) {
+    const Tensor1 n = direction.UnitVector();
     core::StressFactorTensor f;
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
-            f(i, j) = (i == j ? s1 : 0) + s2 * n[i - 1] * n[j - 1];
+            f(i, j) = (i == j ? s1 : 0) + s2 * n(i) * n(j);
     return f;
 }
 

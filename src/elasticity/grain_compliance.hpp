@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/declare.hpp"
+#include "core/direction.hpp"
 #include "core/function_ref.hpp"
 #include "core/stress_factors.hpp"
 #include "core/symmetry_class.hpp"
@@ -109,9 +110,9 @@ inline constexpr int ExactFibreIntervals = 5;
 bool FibreMeanGrainCompliance(const OrientationsRec& rec, Integer code, int n, Tensor4& mean);
 
 // Stress factors of an untextured polycrystal, F_ij = s1 d_ij + 1/2 s2 n_i n_j, along
-// n = (sin psi cos phi, sin psi sin phi, cos psi) (radians); s2 is 1/2 s2. The
-// worksheet's DEC layout gets its stress factors from here too (ToColumns).
-core::StressFactorTensor UntexturedStressFactors(Extended s1, Extended s2, Extended psi,
-                                                 Extended phi);
+// the unit vector n of the sample direction; s2 is 1/2 s2. The worksheet's DEC layout
+// gets its stress factors from here too (ToColumns).
+core::StressFactorTensor UntexturedStressFactors(Extended s1, Extended s2,
+                                                 const core::Direction& direction);
 
 } // namespace kelvara::elasticity

@@ -77,7 +77,7 @@ DecResult CalcIsotropicDEC(OrientationsRec& rec, FloatVec& v, Integer code) {
         // ExactFibreIntervals and transversely isotropic, so F11 = F22.
         Tensor4 mean;
         FibreMeanGrainCompliance(rec, code, ExactFibreIntervals, mean);
-        const core::StressFactorTensor F = core::StressFactors(mean, 0, 0);
+        const core::StressFactorTensor F = core::StressFactors(mean, {});
         rec.s1 = F(1, 1);
         rec.s2 = F(3, 3) - F(1, 1);
         v = core::PackCijkl(mean);

@@ -13,15 +13,15 @@ GrainCaseFactors GrainCaseStressFactors(OrientationsRec& record, const GrainCase
     record.AxisLength = c.axes;
     record.EllipsoidOrient = c.orientation;
     elasticity::UpdateEshelby(record);
-    const Extended phi = core::DegToRad(c.phi), psi = core::DegToRad(c.psi);
-    record.SamplePolAngles = {phi, psi};
+    const core::Direction direction{.phi = core::Degrees(c.phi), .psi = core::Degrees(c.psi)};
+    record.SamplePolAngles = {direction.phi.Value(), direction.psi.Value()};
     Extended phiC = 0, psiC = 0;
     crystallography::PlaneNormalAngles(record.Cryst, c.hkl(1), c.hkl(2), c.hkl(3), phiC, psiC);
     record.CrystPolAngles = {phiC, psiC};
     GrainCaseFactors out;
     Tensor4 B;
-    out.result = texture::InitElastConst(record, B, c.model, psi, phi, intervals, true);
-    if (out.result.ok()) out.F = core::StressFactors(B, psi, phi);
+    out.result = texture::InitElastConst(record, B, c.model, direction, intervals, true);
+    if (out.result.ok()) out.F = core::StressFactors(B, direction);
     return out;
 }
 

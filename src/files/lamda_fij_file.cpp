@@ -28,7 +28,8 @@ std::string MeasurementName(const FibreMeasurement& m) {
 // The groups of one measurement for every lambda, or an error.
 std::string MeasurementColumns(OrientationsRec& record, const FibreMeasurement& m, int steps,
                                std::vector<std::string>& cells) {
-    const Extended psi_s = DegToRad(m.psi), phi_s = DegToRad(m.phi);
+    const core::Direction sample{.phi = core::Degrees(m.phi), .psi = core::Degrees(m.psi)};
+    const Extended psi_s = sample.psi.Value(), phi_s = sample.phi.Value();
     record.hkl = m.hkl;
     record.SamplePolAngles.phi = phi_s;
     record.SamplePolAngles.psi = psi_s;
@@ -52,7 +53,7 @@ std::string MeasurementColumns(OrientationsRec& record, const FibreMeasurement& 
             setup, elasticity::FibreOrientation(setup, lambda));
         elasticity::FinishFibreMean(a, m.code);
         const Tensor4 A = core::ExpandCijkl(core::PackCijkl(a));
-        const Extended F11 = core::StressFactors(A, psi_s, phi_s)(1, 1);
+        const Extended F11 = core::StressFactors(A, sample)(1, 1);
         const Extended share = I > 0 ? F11 * f / I * 2 * core::Pi : 0;
         cells[static_cast<std::size_t>(k)] +=
             FormatWidth(RadToDeg(g.phi1), 6, 1) + '\t' + FormatWidth(RadToDeg(g.phi), 6, 1) + '\t' +

@@ -41,13 +41,13 @@ EllipsoidAxisLength ReflectionCell::Shape(const EllipsoidAxisLength& window) con
     return {axes[0].value_or(window.a), axes[1].value_or(window.b), axes[2].value_or(window.c)};
 }
 
-RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell, Extended psi,
-                         Extended phi, const RowSettings& settings) {
+RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell,
+                         const core::Direction& direction, const RowSettings& settings) {
     RowResult row;
     OrientationsRec o = setUp;
     // The fibre listing the textured mean stores belongs to this copy alone.
     o.HKLODF = {};
-    o.SamplePolAngles = {phi, psi};
+    o.SamplePolAngles = {direction.phi.Value(), direction.psi.Value()};
     if (cell.ShapeGiven()) {
         o.AxisLength = cell.Shape(setUp.AxisLength);
         if (auto message = elasticity::GrainShapeMessage(o.AxisLength)) {
@@ -65,15 +65,16 @@ RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cel
         return row;
     }
     o.CrystPolAngles = {phiC, psiC};
+    const core::Direction normal{.phi = core::Radians(phiC), .psi = core::Radians(psiC)};
 
     // The fibre's mean in m.r.d.: 1 without texture and for a uniform ODF. The same
     // fibre weights the grain compliance.
     std::optional<texture::FibreODF> fibre;
-    if (o.UseODF && o.ODFNUMP >= 1) fibre.emplace(o, psi, phi, psiC, phiC);
+    if (o.UseODF && o.ODFNUMP >= 1) fibre.emplace(o, direction, normal);
     if (fibre) row.intensity = fibre->Integral() / (2 * core::Pi * settings.odfMean);
     Tensor4 B;
     const texture::ComplianceResult result = texture::InitElastConst(
-        o, B, cell.code, psi, phi, settings.intervals, settings.useODF, fibre ? &*fibre : nullptr);
+        o, B, cell.code, direction, settings.intervals, settings.useODF, fibre ? &*fibre : nullptr);
     if (result.status == texture::ComplianceStatus::NoIntervals) {
         row.status = RowStatus::NoIntervals;
         row.message = result.message;
@@ -88,8 +89,8 @@ RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cel
     // belongs to the plane normal, not to this direction).
     if (settings.useFij)
         row.F = core::ToColumns(settings.useODF
-                                    ? core::StressFactors(B, psi, phi)
-                                    : elasticity::UntexturedStressFactors(o.s1, o.s2, psi, phi));
+                                    ? core::StressFactors(B, direction)
+                                    : elasticity::UntexturedStressFactors(o.s1, o.s2, direction));
     return row;
 }
 

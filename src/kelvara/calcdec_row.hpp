@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/declare.hpp"
+#include "core/direction.hpp"
 #include "core/stress_factors.hpp"
 
 namespace kelvara::mainform {
@@ -60,14 +61,14 @@ struct RowResult {
 
 // The stress factors of one row from the record `setUp` as CalcInit leaves it (phase,
 // aggregate, the window's grain shape with its Eshelby tensors, texture) and left
-// untouched: the row's direction (psi, phi) (radians), reflection and grain shape (the
+// untouched: the row's sample direction, reflection and grain shape (the
 // cell's, with its own Eshelby tensors, else the window's) go into a copy of its own,
 // then the compliance of the model `cell.code` and from it the stress factors: with
 // texture those of the ODF-weighted mean along the fibre, without those of the
 // untextured DECs along the direction. A row's result does not depend on the rows
 // computed before it.
-RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell, Extended psi,
-                         Extended phi, const RowSettings& settings);
+RowResult CalcRowFactors(const OrientationsRec& setUp, const ReflectionCell& cell,
+                         const core::Direction& direction, const RowSettings& settings);
 
 // The texts of a row's result cells: 1000 x each factor (1/GPa -> 1e-6/MPa) with 6
 // decimals, "n/a" where the model gives none; the intensity with 2 decimals.

@@ -178,8 +178,8 @@ void TMainForm::FijBtnClick() {
         const std::optional<ReflectionCell> cell =
             ParseReflectionCell(StrainGrid.Cells(hklCol, r), selectedCode);
         if (!cell) return stopAt(hklCol, r, NotValidInput);
-        const RowResult row =
-            CalcRowFactors(o, *cell, core::DegToRad(psiDeg), core::DegToRad(phiDeg), settings);
+        const RowResult row = CalcRowFactors(
+            o, *cell, {.phi = core::Degrees(phiDeg), .psi = core::Degrees(psiDeg)}, settings);
         switch (row.status) {
         case RowStatus::BadGrainShape:
             return stopAt(hklCol, r, row.message);

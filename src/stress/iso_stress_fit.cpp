@@ -313,8 +313,9 @@ StressEvaluation EvaluateStress(const WorksheetTexts& sheet, const StressFitSett
                 ev.lastS1 = CellValue(row.S1);
                 ev.lastS2 = CellValue(row.S2);
                 m.F = core::ToColumns(elasticity::UntexturedStressFactors(
-                    ev.lastS1, ev.lastS2, core::DegToRad(CellValue(row.psi)),
-                    core::DegToRad(CellValue(row.phi))));
+                    ev.lastS1, ev.lastS2,
+                    {.phi = core::Degrees(CellValue(row.phi)),
+                     .psi = core::Degrees(CellValue(row.psi))}));
             }
             measurements.push_back(m);
         }

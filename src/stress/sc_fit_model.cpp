@@ -71,20 +71,21 @@ void SCFitModel::SetConstants(const FloatVec& p) {
 }
 
 Extended SCFitModel::F11(int i, const FitRecord& fit) {
-    const Extended psi = fit.psi[i], phi = fit.phi[i];
+    const core::Direction direction{.phi = core::Radians(fit.phi[i]),
+                                    .psi = core::Radians(fit.psi[i])};
     rec_.hkl = fit.hkl[i];
     rec_.CrystPolAngles = {fit.crystphi[i], fit.crystpsi[i]};
     if (!textured_) {
         // The untextured DECs of the reflection; F11 of s1 d_ij + 1/2 s2 n_i n_j.
         FloatVec v;
         if (!elasticity::CalcIsotropicDEC(rec_, v, code_).ok()) return NaN;
-        return elasticity::UntexturedStressFactors(rec_.s1, rec_.s2, psi, phi)(1, 1);
+        return elasticity::UntexturedStressFactors(rec_.s1, rec_.s2, direction)(1, 1);
     }
     Tensor4 B;
     const texture::ComplianceResult r =
-        texture::InitElastConst(rec_, B, code_, psi, phi, rec_.IIntervls, true);
+        texture::InitElastConst(rec_, B, code_, direction, rec_.IIntervls, true);
     if (!r.ok()) return NaN;
-    return core::StressFactors(B, psi, phi)(1, 1);
+    return core::StressFactors(B, direction)(1, 1);
 }
 
 Extended SCFitModel::Evaluate(int i, const FloatVec& p, const FitRecord& fit, FloatVec& dyda) {

@@ -28,7 +28,8 @@ int ReadRowFactors(const WorksheetRowTexts& row, bool useFij, core::StressFactor
         errors += ParseCellNumber(row.S1, out.lastS1) + ParseCellNumber(row.S2, out.lastS2);
         out.decsRead = true;
         F = core::ToColumns(elasticity::UntexturedStressFactors(
-            out.lastS1, out.lastS2, out.direction.psi, out.direction.phi));
+            out.lastS1, out.lastS2,
+            {.phi = core::Radians(out.direction.phi), .psi = core::Radians(out.direction.psi)}));
     }
     return errors;
 }

@@ -234,7 +234,9 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
     el::GrainComplianceSetup setup;
     el::PrepareGrainCompliance(rec, code, setup);
     std::optional<FibreODF> own;
-    if (fibre == nullptr) fibre = &own.emplace(rec, psi_s, phi_s, psi_c, phi_c);
+    if (fibre == nullptr)
+        fibre = &own.emplace(rec, core::DirectionOf(rec.SamplePolAngles),
+                             core::DirectionOf(rec.CrystPolAngles));
     Tensor4 integral;
     const bool finite = FibreIntegralOfModel(setup, *fibre, 2 * n, integral);
     const Extended I = fibre->Integral();
@@ -262,10 +264,11 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
     return result;
 }
 
-ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
-                                Extended phi, int intervals, bool useODF, const FibreODF* fibre) {
+ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code,
+                                const core::Direction& direction, int intervals, bool useODF,
+                                const FibreODF* fibre) {
     namespace el = elasticity;
-    rec.SamplePolAngles = {phi, psi};
+    rec.SamplePolAngles = {direction.phi.Value(), direction.psi.Value()};
     rec.IIntervls = intervals;
     ComplianceResult result;
     if (!useODF) {

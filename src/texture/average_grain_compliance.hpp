@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/declare.hpp"
+#include "core/direction.hpp"
 
 namespace kelvara::texture {
 
@@ -63,7 +64,7 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, Tensor4& mean, Int
 // NaN on failure.
 ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integer code);
 
-// The compliance that the stress factors of the direction (psi, phi) (radians) use:
+// The compliance that the stress factors of the sample direction `direction` use:
 // SamplePolAngles := (phi, psi), IIntervls := intervals, then
 // - without texture (useODF false): SYMMETRY := 0 and CalcIsotropicDEC, which sets s1,
 //   s2 and gives the grain compliance in the crystal frame (see there for the state it
@@ -72,9 +73,9 @@ ComplianceResult AverageGrainCompliance(OrientationsRec& rec, FloatVec& v, Integ
 //   Voigt and Reuss averages.
 // B := the compliance (textured: the full mean; untextured: the expanded crystal-frame
 // vector). On failure B and the record's s1, s2 are NaN.
-// `fibre` as for AverageGrainCompliance, for the direction (psi, phi).
-ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code, Extended psi,
-                                Extended phi, int intervals, bool useODF,
+// `fibre` as for AverageGrainCompliance, for `direction`.
+ComplianceResult InitElastConst(OrientationsRec& rec, Tensor4& B, Integer code,
+                                const core::Direction& direction, int intervals, bool useODF,
                                 const FibreODF* fibre = nullptr);
 
 } // namespace kelvara::texture

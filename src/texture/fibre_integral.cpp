@@ -25,7 +25,10 @@ void StoreFibreODF(OrientationsRec& record, int N, Extended psi_s, Extended phi_
 
 Extended FibreIntegral(OrientationsRec& record, int N, Extended psi_s, Extended phi_s,
                        Extended psi_c, Extended phi_c) {
-    const Extended integral = FibreODF(record, psi_s, phi_s, psi_c, phi_c).Integral();
+    const Extended integral =
+        FibreODF(record, {.phi = core::Radians(phi_s), .psi = core::Radians(psi_s)},
+                 {.phi = core::Radians(phi_c), .psi = core::Radians(psi_c)})
+            .Integral();
     StoreFibreODF(record, N, psi_s, phi_s, psi_c, phi_c, integral);
     return integral;
 }

@@ -97,9 +97,11 @@ void FibreODFAtTurns(const OrientationsRec& record, Extended psi_s, Extended phi
     }
 }
 
-FibreODF::FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
-                   Extended phi_c, FibreKernel kernel)
+FibreODF::FibreODF(const OrientationsRec& record, const core::Direction& sample,
+                   const core::Direction& crystal, FibreKernel kernel)
     : kernel_(kernel) {
+    const Extended psi_s = sample.psi.Value(), phi_s = sample.phi.Value();
+    const Extended psi_c = crystal.psi.Value(), phi_c = crystal.phi.Value();
     if (!HoldsODFInUse(record)) {
         integral_ = 2 * core::Pi;
         return;

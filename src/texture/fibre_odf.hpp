@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/declare.hpp"
+#include "core/direction.hpp"
 
 namespace kelvara::texture {
 
@@ -30,9 +31,10 @@ enum class FibreKernel { Double, Extended };
 
 class FibreODF {
 public:
-    // Angles in radians. Without an ODF in use w = 1.
-    FibreODF(const OrientationsRec& record, Extended psi_s, Extended phi_s, Extended psi_c,
-             Extended phi_c, FibreKernel kernel = FibreKernel::Double);
+    // The fibre of the grains whose plane normal `crystal` (crystal frame) lies along
+    // the measurement direction `sample` (sample frame). Without an ODF in use w = 1.
+    FibreODF(const OrientationsRec& record, const core::Direction& sample,
+             const core::Direction& crystal, FibreKernel kernel = FibreKernel::Double);
 
     // Integral of w over omega in [0, 2 pi]: 2 pi without an ODF.
     Extended Integral() const { return integral_; }

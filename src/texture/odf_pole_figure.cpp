@@ -13,11 +13,13 @@ ODFPoleFigure CalcODFPoleFigure(const OrientationsRec& record, Extended psi_c, E
     ODFPoleFigure pf;
     pf.density.resize(PoleFigureRings * PoleFigureAzimuths);
     for (int r = 0; r < PoleFigureRings; ++r) {
-        const Extended chi = core::DegToRad(5.0L * r);
         Extended ring = 0;
         for (int k = 0; k < PoleFigureAzimuths; ++k) {
+            const core::Direction sample{.phi = core::Degrees(5.0L * k),
+                                         .psi = core::Degrees(5.0L * r)};
             const Extended value =
-                FibreODF(record, chi, core::DegToRad(5.0L * k), psi_c, phi_c).Integral();
+                FibreODF(record, sample, {.phi = core::Radians(phi_c), .psi = core::Radians(psi_c)})
+                    .Integral();
             pf.density[r * PoleFigureAzimuths + k] = value;
             ring += value;
             pf.largest = std::max(pf.largest, value);

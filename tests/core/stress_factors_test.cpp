@@ -78,6 +78,9 @@ TEST(StressFactorConversion, ColumnsTimesTheSixStressesAreTheStrainAlongTheDirec
                         scale += std::fabs(term);
                     }
         // Rounding of two different orders of summation of 81 terms.
-        EXPECT_NEAR(StrainOf(ToColumns(StressFactors(A, psi, phi)), sigma), strain, 1e-17L * scale);
+        EXPECT_NEAR(StrainOf(ToColumns(StressFactors(
+                                 A, {.phi = core::Radians(phi), .psi = core::Radians(psi)})),
+                             sigma),
+                    strain, 1e-17L * scale);
     }
 }

@@ -149,7 +149,7 @@ TEST(StressFactors, AreTheStrainAlongTheMeasurementDirection) {
     testutil::RandomSource rng(56);
     const Tensor4 s = rng.Stiffness();
     // psi = 0 looks along z: Fij = A33ij.
-    const Tensor2 f0 = StressFactors(s, 0, 1.234L);
+    const Tensor2 f0 = StressFactors(s, {.phi = core::Radians(1.234L), .psi = core::Radians(0)});
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
             EXPECT_EQ(f0(i, j), s(3, 3, i, j));
@@ -169,8 +169,10 @@ TEST(StressFactors, AreTheStrainAlongTheMeasurementDirection) {
                     e += n(i) * n(j) * eps(i, j);
             return e;
         }();
-        EXPECT_NEAR(Sum3(ElementProduct3(StressFactors(s, psi, phi), sigma)), strainAlongN,
-                    1e-14L * std::fabs(strainAlongN) + 1e-12L);
+        EXPECT_NEAR(
+            Sum3(ElementProduct3(
+                StressFactors(s, {.phi = core::Radians(phi), .psi = core::Radians(psi)}), sigma)),
+            strainAlongN, 1e-14L * std::fabs(strainAlongN) + 1e-12L);
     }
 }
 

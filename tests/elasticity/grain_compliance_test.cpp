@@ -33,7 +33,8 @@ void ExpectTensorNear(const Tensor4& a, const Tensor4& b, Extended tol) {
 
 void ExpectUntexturedFactors(const Tensor2& F, Extended s1, Extended s2, Extended psi, Extended phi,
                              Extended tol) {
-    const Tensor2 expected = UntexturedStressFactors(s1, s2, psi, phi);
+    const Tensor2 expected =
+        UntexturedStressFactors(s1, s2, {.phi = core::Radians(phi), .psi = core::Radians(psi)});
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
             EXPECT_NEAR(F(i, j), expected(i, j), tol) << "F" << i << j;
@@ -114,7 +115,7 @@ TEST(GrainCompliance, ReussFibreMeanAlongZGivesThePublishedReussDECs) {
     OrientationsRec rec = CubicRecord(Iron, 2, 1, 1);
     Tensor4 A;
     ASSERT_TRUE(FibreMeanGrainCompliance(rec, model::Reuss, 10, A));
-    const Tensor2 F = core::StressFactors(A, 0, 0);
+    const Tensor2 F = core::StressFactors(A, {});
     EXPECT_NEAR(1000 * F(1, 1), -1.303381L, 5e-7L);
     EXPECT_NEAR(1000 * (F(3, 3) - F(1, 1)), 5.836925L, 5e-7L);
     EXPECT_NEAR(F(2, 2), F(1, 1), 1e-18L);
@@ -152,8 +153,9 @@ TEST(GrainCompliance, UntexturedFibreMeanGivesTheIsotropicDECsInAnyDirection) {
             ASSERT_TRUE(CalcIsotropicDEC(untextured, v, code).ok());
             Tensor4 A;
             ASSERT_TRUE(FibreMeanGrainCompliance(rec, code, ExactFibreIntervals, A));
-            ExpectUntexturedFactors(core::StressFactors(A, psi, phi), untextured.s1, untextured.s2,
-                                    psi, phi, 1e-16L);
+            ExpectUntexturedFactors(
+                core::StressFactors(A, {.phi = core::Radians(phi), .psi = core::Radians(psi)}),
+                untextured.s1, untextured.s2, psi, phi, 1e-16L);
         }
 }
 
@@ -171,7 +173,9 @@ TEST(GrainCompliance, ModifiedVoigtOfCubic200IsTheReussValue) {
         CubicReussDECs(237, 141, 116, 2, 0, 0, s1, s2);
         EXPECT_NEAR(1000 * s1, -2.829961L, 5e-7L);
         EXPECT_NEAR(1000 * s2, 10.416667L, 5e-7L);
-        ExpectUntexturedFactors(core::StressFactors(A, psi, phi), s1, s2, psi, phi, 1e-17L);
+        ExpectUntexturedFactors(
+            core::StressFactors(A, {.phi = core::Radians(phi), .psi = core::Radians(psi)}), s1, s2,
+            psi, phi, 1e-17L);
     }
 }
 
@@ -201,7 +205,7 @@ TEST(GrainCompliance, ModifiedVoigtDECsOfAnUntexturedSample) {
         EXPECT_EQ(rec.SamplePolAngles.psi, 0);
         EXPECT_EQ(rec.AxisLength.c, 1);
         // v is the mean compliance about the normal along Z: its stress factors along Z.
-        const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), 0, 0);
+        const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), {});
         EXPECT_NEAR(F(1, 1), rec.s1, 1e-18L);
         EXPECT_NEAR(F(2, 2), rec.s1, 1e-18L);
     }
@@ -220,7 +224,8 @@ TEST(GrainCompliance, FibreMeansOfCubicCrystalsKeepTheBulkCompressibility) {
             OrientationsRec rec = CubicRecord(Iron, c.h, c.k, c.l, psi, phi);
             Tensor4 A;
             ASSERT_TRUE(FibreMeanGrainCompliance(rec, code, 10, A));
-            const Tensor2 F = core::StressFactors(A, psi, phi);
+            const Tensor2 F =
+                core::StressFactors(A, {.phi = core::Radians(phi), .psi = core::Radians(psi)});
             // Self-consistent K to ~1e-9 GPa of 173 GPa.
             EXPECT_NEAR(F(1, 1) + F(2, 2) + F(3, 3), 1 / (3 * K), 1e-13L);
         }

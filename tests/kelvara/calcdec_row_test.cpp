@@ -93,8 +93,9 @@ TEST(CalcRowFactors, UntexturedReussRowsFollowTheClosedForm) {
                                       s1 + s2 * n[2] * n[2], 2 * s2 * n[1] * n[2],
                                       2 * s2 * n[0] * n[2],  2 * s2 * n[0] * n[1]};
         OrientationsRec o = IronRecord();
-        const RowResult row = CalcRowFactors(o, Cell(c.h, c.k, c.l, elasticity::model::Reuss), psi,
-                                             phi, {10, false, true, 1});
+        const RowResult row = CalcRowFactors(o, Cell(c.h, c.k, c.l, elasticity::model::Reuss),
+                                             {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                                             {10, false, true, 1});
         ASSERT_EQ(row.status, RowStatus::Calculated);
         ASSERT_TRUE(row.available) << row.message;
         // Rounding of a 6x6 inversion and a few rotations of values near 1e-3.
@@ -127,7 +128,8 @@ TEST(CalcRowFactors, RefusedRowsSayWhy) {
         OrientationsRec o = IronRecord();
         if (c.useODF) texture::testing::FillBox(o, texture::testing::CubicOrthoODF);
         const RowResult row =
-            CalcRowFactors(o, c.cell, 0.3L, 0.2L, {c.intervals, c.useODF, true, 1});
+            CalcRowFactors(o, c.cell, {.phi = core::Radians(0.2L), .psi = core::Radians(0.3L)},
+                           {c.intervals, c.useODF, true, 1});
         EXPECT_EQ(row.status, c.status);
         EXPECT_EQ(row.message.rfind(c.messageStart, 0), 0u) << row.message;
     }
@@ -140,7 +142,8 @@ TEST(CalcRowFactors, TheCellsGrainShapeIsUsedAndChecked) {
     OrientationsRec o = IronRecord();
     ReflectionCell flat = Cell(2, 1, 1, elasticity::model::Kroener);
     flat.axes = {1, 1, 0};
-    const RowResult refused = CalcRowFactors(o, flat, 0.3L, 0.2L, {10, false, true, 1});
+    const RowResult refused = CalcRowFactors(
+        o, flat, {.phi = core::Radians(0.2L), .psi = core::Radians(0.3L)}, {10, false, true, 1});
     EXPECT_EQ(refused.status, RowStatus::BadGrainShape);
     EXPECT_FALSE(refused.message.empty());
 
@@ -149,8 +152,10 @@ TEST(CalcRowFactors, TheCellsGrainShapeIsUsedAndChecked) {
     ReflectionCell needle = sphere;
     needle.axes = {1, 1, 5};
     OrientationsRec a = IronRecord(), b = IronRecord();
-    const RowResult round = CalcRowFactors(a, sphere, 0.3L, 0.2L, {10, false, true, 1});
-    const RowResult longGrain = CalcRowFactors(b, needle, 0.3L, 0.2L, {10, false, true, 1});
+    const RowResult round = CalcRowFactors(
+        a, sphere, {.phi = core::Radians(0.2L), .psi = core::Radians(0.3L)}, {10, false, true, 1});
+    const RowResult longGrain = CalcRowFactors(
+        b, needle, {.phi = core::Radians(0.2L), .psi = core::Radians(0.3L)}, {10, false, true, 1});
     ASSERT_EQ(round.status, RowStatus::Calculated);
     ASSERT_EQ(longGrain.status, RowStatus::Calculated);
     EXPECT_GT(std::fabs(longGrain.s2 - round.s2), 1e-6L * std::fabs(round.s2));
@@ -169,10 +174,13 @@ TEST(CalcRowFactors, ARowDoesNotDependOnTheRowsBeforeIt) {
         ReflectionCell needle = plain;
         needle.axes = {1, 1, 5};
         const Extended psi = core::DegToRad(45);
-        const RowResult first = CalcRowFactors(o, plain, psi, 0, settings);
+        const RowResult first = CalcRowFactors(
+            o, plain, {.phi = core::Radians(0), .psi = core::Radians(psi)}, settings);
         const Tensor4 W = o.W;
-        const RowResult needles = CalcRowFactors(o, needle, psi, 0, settings);
-        const RowResult after = CalcRowFactors(o, plain, psi, 0, settings);
+        const RowResult needles = CalcRowFactors(
+            o, needle, {.phi = core::Radians(0), .psi = core::Radians(psi)}, settings);
+        const RowResult after = CalcRowFactors(
+            o, plain, {.phi = core::Radians(0), .psi = core::Radians(psi)}, settings);
         ASSERT_TRUE(first.available && needles.available && after.available);
         // The needles differ from the spheres, and leave nothing behind.
         EXPECT_GT(std::fabs(needles.F[0] - first.F[0]), 1e-3L * std::fabs(first.F[0]));

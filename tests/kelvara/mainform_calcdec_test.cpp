@@ -161,7 +161,10 @@ TEST_F(CalcDec, TexturedKroenerRowOfElongatedGrainsWritesTheStrainCoefficients) 
     elasticity::SetEshelbyTensors(o, elasticity::EshelbyFor(o.L, o.SYMMETRY, o.AxisLength));
     const Extended psi = core::DegToRad(50), phi = core::DegToRad(30);
     Tensor4 B;
-    ASSERT_TRUE(texture::InitElastConst(o, B, 3, psi, phi, o.IIntervls, true).ok());
+    ASSERT_TRUE(texture::InitElastConst(o, B, 3,
+                                        {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                                        o.IIntervls, true)
+                    .ok());
     const Extended n[3] = {std::sin(psi) * std::cos(phi), std::sin(psi) * std::sin(phi),
                            std::cos(psi)};
     constexpr int Pair[6][2] = {{1, 1}, {2, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}};

@@ -41,8 +41,9 @@ bool IsFixed(const StressFitSettings& s, int p) {
 TEST(DecLayoutStressFactors, MatchClosedFormOfUntexturedPolycrystal) {
     for (const auto& dir : Directions()) {
         SCOPED_TRACE(std::to_string(double(dir[0])) + " " + std::to_string(double(dir[1])));
-        const core::StressFactorColumns F = core::ToColumns(
-            elasticity::UntexturedStressFactors(S1Fe, S2Fe, dir[1] * Pi / 180, dir[0] * Pi / 180));
+        const core::StressFactorColumns F = core::ToColumns(elasticity::UntexturedStressFactors(
+            S1Fe, S2Fe,
+            {.phi = core::Radians(dir[0] * Pi / 180), .psi = core::Radians(dir[1] * Pi / 180)}));
         const auto cols = IsoFColumns(dir[0], dir[1]);
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(F[i], cols[i], 1e-17L);

@@ -127,7 +127,10 @@ TEST_F(CopperPoleFigures, OneMRDIsTheODFsOwnMean) {
                 const Extended chi = core::DegToRad(90 - 5.0L * ring);
                 const Extended phi = core::DegToRad(5.0L * (j - 1));
                 const Extended P =
-                    texture::FibreODF(o, chi, phi, psiC, phiC).Integral() / (2 * core::Pi * mean);
+                    texture::FibreODF(o, {.phi = core::Radians(phi), .psi = core::Radians(chi)},
+                                      {.phi = core::Radians(phiC), .psi = core::Radians(psiC)})
+                        .Integral() /
+                    (2 * core::Pi * mean);
                 worst = std::max(worst, std::fabs(raw[RawIndex(ring, j)] - 100 * P) /
                                             (0.5L + 0.01L * 100 * P));
             }

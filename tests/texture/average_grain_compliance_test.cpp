@@ -80,9 +80,10 @@ Extended Zero(Extended, Extended, Extended) {
 Tensor2 TexturedFactors(OrientationsRec& rec, Integer code) {
     Tensor4 B;
     const Extended psi = rec.SamplePolAngles.psi, phi = rec.SamplePolAngles.phi;
-    const ComplianceResult r = InitElastConst(rec, B, code, psi, phi, rec.IIntervls, true);
+    const ComplianceResult r = InitElastConst(
+        rec, B, code, {.phi = core::Radians(phi), .psi = core::Radians(psi)}, rec.IIntervls, true);
     EXPECT_TRUE(r.ok()) << r.message;
-    return core::StressFactors(B, psi, phi);
+    return core::StressFactors(B, {.phi = core::Radians(phi), .psi = core::Radians(psi)});
 }
 
 void ExpectFactorsNear(const Tensor2& F, const Tensor2& expected, Extended tol) {
@@ -110,9 +111,10 @@ TEST(AverageGrainCompliance, IsotropicCrystalGivesItsDECsForAnyODF) {
                 const Tensor2 F = TexturedFactors(rec, code);
                 // Rounding of the inversions and of the weighted sums.
                 ExpectFactorsNear(F,
-                                  elasticity::UntexturedStressFactors(-nu / E, (1 + nu) / E,
-                                                                      rec.SamplePolAngles.psi,
-                                                                      rec.SamplePolAngles.phi),
+                                  elasticity::UntexturedStressFactors(
+                                      -nu / E, (1 + nu) / E,
+                                      {.phi = core::Radians(rec.SamplePolAngles.phi),
+                                       .psi = core::Radians(rec.SamplePolAngles.psi)}),
                                   1e-17L);
             }
 }
@@ -124,7 +126,7 @@ TEST(AverageGrainCompliance, WithoutAnODFReussAlongZGivesThePublishedReussDECs) 
     rec.IIntervls = 10;
     FloatVec v;
     ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Reuss).ok());
-    const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), 0, 0);
+    const Tensor2 F = core::StressFactors(core::ExpandCijkl(v), {});
     EXPECT_NEAR(1000 * F(1, 1), -1.303381L, 5e-7L);
     EXPECT_NEAR(1000 * (F(3, 3) - F(1, 1)), 5.836925L, 5e-7L);
     Extended s1 = 0, s2 = 0;
@@ -157,13 +159,18 @@ TEST(AverageGrainCompliance, UniformODFGivesTheUntexturedStressFactors) {
                 FloatVec v;
                 if (code == 9) {
                     ASSERT_TRUE(AverageGrainCompliance(plain, v, code).ok());
-                    ExpectFactorsNear(F, core::StressFactors(core::ExpandCijkl(v), psi, phi),
-                                      2e-16L);
+                    ExpectFactorsNear(
+                        F,
+                        core::StressFactors(core::ExpandCijkl(v),
+                                            {.phi = core::Radians(phi), .psi = core::Radians(psi)}),
+                        2e-16L);
                 } else {
                     ASSERT_TRUE(elasticity::CalcIsotropicDEC(plain, v, code).ok());
-                    ExpectFactorsNear(
-                        F, elasticity::UntexturedStressFactors(plain.s1, plain.s2, psi, phi),
-                        2e-16L);
+                    ExpectFactorsNear(F,
+                                      elasticity::UntexturedStressFactors(
+                                          plain.s1, plain.s2,
+                                          {.phi = core::Radians(phi), .psi = core::Radians(psi)}),
+                                      2e-16L);
                 }
             }
         }
@@ -240,7 +247,8 @@ TEST(AverageGrainCompliance, ReussWithTextureIsTheODFWeightedMeanOfRotatedCompli
                 EXPECT_NEAR(F.v[p], ref.value.v[p], ref.spread + 1e-18L) << p;
             Extended s1 = 0, s2 = 0;
             CubicReussDECs(237, 141, 116, r.h, r.k, r.l, s1, s2);
-            const Tensor2 U = elasticity::UntexturedStressFactors(s1, s2, ps, fs);
+            const Tensor2 U = elasticity::UntexturedStressFactors(
+                s1, s2, {.phi = core::Radians(fs), .psi = core::Radians(ps)});
             for (int p = 0; p < 9; ++p)
                 textureEffect = std::max(textureEffect, std::fabs(F.v[p] - U.v[p]));
         }
@@ -295,9 +303,11 @@ TEST(AverageGrainCompliance, ElongatedGrainsKeepTheFullKroenerMean) {
             // The packed vector would lose the part that tells A_ijkl from A_klij: by far
             // more than rounding here.
             Tensor4 B;
-            InitElastConst(rec, B, code, ps, fs, 10, true);
+            InitElastConst(rec, B, code, {.phi = core::Radians(fs), .psi = core::Radians(ps)}, 10,
+                           true);
             const Tensor2 packed =
-                core::StressFactors(core::ExpandCijkl(core::PackCijkl(B)), ps, fs);
+                core::StressFactors(core::ExpandCijkl(core::PackCijkl(B)),
+                                    {.phi = core::Radians(fs), .psi = core::Radians(ps)});
             Extended d = 0;
             for (int p = 0; p < 9; ++p)
                 d = std::max(d, std::fabs(packed.v[p] - F.v[p]));
@@ -407,8 +417,9 @@ TEST(AverageGrainCompliance, HillWithTextureIsTheMeanOfVoigtAndReuss) {
         // The average of the Hill integrand itself: the same by linearity.
         FloatVec v;
         ASSERT_TRUE(AverageGrainCompliance(rec, v, model::Hill).ok());
-        const Tensor2 integrand = core::StressFactors(core::ExpandCijkl(v), rec.SamplePolAngles.psi,
-                                                      rec.SamplePolAngles.phi);
+        const Tensor2 integrand = core::StressFactors(
+            core::ExpandCijkl(v), {.phi = core::Radians(rec.SamplePolAngles.phi),
+                                   .psi = core::Radians(rec.SamplePolAngles.psi)});
         // The fibre weights are double (relative rounding 1e-16 of their sum, against
         // which the constant Voigt part is divided): a few 1e-19 on factors of 2.5e-3.
         for (int p = 0; p < 9; ++p) {
@@ -451,8 +462,9 @@ TEST(AverageGrainCompliance, FailuresGiveAMessageAndNoNumbers) {
         OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {30, 0}, CubicOrthoODF);
         rec.s1 = rec.s2 = 1;
         Tensor4 B;
-        const ComplianceResult r =
-            InitElastConst(rec, B, c.code, 0.5L, 0.25L, c.intervals, c.useODF);
+        const ComplianceResult r = InitElastConst(
+            rec, B, c.code, {.phi = core::Radians(0.25L), .psi = core::Radians(0.5L)}, c.intervals,
+            c.useODF);
         EXPECT_EQ(r.status, c.status);
         EXPECT_FALSE(r.message.empty());
         EXPECT_TRUE(std::isnan(rec.s1) && std::isnan(rec.s2));
@@ -470,7 +482,9 @@ TEST(AverageGrainCompliance, FailuresGiveAMessageAndNoNumbers) {
 TEST(AverageGrainCompliance, InitElastConstLeavesTheDirectionAndTheFibreODF) {
     OrientationsRec rec = TexturedRecord(Iron, {2, 1, 1}, {0, 0}, SharpODF);
     Tensor4 B;
-    ASSERT_TRUE(InitElastConst(rec, B, model::Kroener, 0.7L, 1.9L, 7, true).ok());
+    ASSERT_TRUE(InitElastConst(rec, B, model::Kroener,
+                               {.phi = core::Radians(1.9L), .psi = core::Radians(0.7L)}, 7, true)
+                    .ok());
     EXPECT_EQ(rec.SamplePolAngles.psi, 0.7L);
     EXPECT_EQ(rec.SamplePolAngles.phi, 1.9L);
     EXPECT_EQ(rec.IIntervls, 7);

@@ -183,8 +183,9 @@ ReferenceRow ReferenceFactors(const OrientationsRec& rec, Integer code, int N) {
     elasticity::FinishFibreMean(fine, code);
     elasticity::FinishFibreMean(coarse, code);
     ReferenceRow r;
-    r.F = core::StressFactors(fine, ps, fs);
-    const Tensor2 Fc = core::StressFactors(coarse, ps, fs);
+    r.F = core::StressFactors(fine, {.phi = core::Radians(fs), .psi = core::Radians(ps)});
+    const Tensor2 Fc =
+        core::StressFactors(coarse, {.phi = core::Radians(fs), .psi = core::Radians(ps)});
     for (int p = 0; p < 9; ++p)
         r.spread = std::max(r.spread, std::fabs(r.F.v[p] - Fc.v[p]));
     r.integral = wFine * kPi / N;
@@ -205,8 +206,13 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
                                               << " psi " << row.psi << " code " << code);
             OrientationsRec rec = base;
             Tensor4 B;
-            ASSERT_TRUE(InitElastConst(rec, B, code, Rad(row.psi), Rad(row.phi), 10, true).ok());
-            const Tensor2 F = core::StressFactors(B, Rad(row.psi), Rad(row.phi));
+            ASSERT_TRUE(InitElastConst(rec, B, code,
+                                       {.phi = core::Radians(Rad(row.phi)),
+                                        .psi = core::Radians(Rad(row.psi))},
+                                       10, true)
+                            .ok());
+            const Tensor2 F = core::StressFactors(
+                B, {.phi = core::Radians(Rad(row.phi)), .psi = core::Radians(Rad(row.psi))});
             if (code == 6) continue; // the mean of Voigt and Reuss, both checked
             const ReferenceRow ref = ReferenceFactors(rec, code, 360);
             for (int p = 0; p < 9; ++p) {
@@ -217,8 +223,12 @@ TEST(RealTexture, CopperStressFactorsAgreeWithAReferenceOfTheFileItself) {
                 OrientationsRec plain = rec;
                 plain.UseODF = false;
                 Tensor4 U;
-                InitElastConst(plain, U, 2, Rad(row.psi), Rad(row.phi), 10, true);
-                const Tensor2 F0 = core::StressFactors(U, Rad(row.psi), Rad(row.phi));
+                InitElastConst(
+                    plain, U, 2,
+                    {.phi = core::Radians(Rad(row.phi)), .psi = core::Radians(Rad(row.psi))}, 10,
+                    true);
+                const Tensor2 F0 = core::StressFactors(
+                    U, {.phi = core::Radians(Rad(row.phi)), .psi = core::Radians(Rad(row.psi))});
                 for (int p = 0; p < 9; ++p)
                     effect = std::max(effect, std::fabs(F.v[p] - F0.v[p]));
                 // I(ODF): the fibre integral against the reference's, within 0.5 %.
@@ -279,16 +289,19 @@ TEST(RealTexture, KroenerVariantBHasNoFiniteMeanWhereItsTensorIsSingular) {
             ASSERT_LT(residual, 1e-12L * norm) << k;
         }
         Tensor4 B;
-        const ComplianceResult r = InitElastConst(rec, B, elasticity::model::KroenerVariantB,
-                                                  Rad(row.psi), Rad(row.phi), 10, true);
+        const ComplianceResult r = InitElastConst(
+            rec, B, elasticity::model::KroenerVariantB,
+            {.phi = core::Radians(Rad(row.phi)), .psi = core::Radians(Rad(row.psi))}, 10, true);
         EXPECT_EQ(r.status, ComplianceStatus::NoFiniteMean);
         EXPECT_EQ(r.message, NoFiniteMeanMessage(elasticity::model::KroenerVariantB));
         for (Extended x : B.v)
             EXPECT_TRUE(std::isnan(x));
         OrientationsRec kroener = CopperRecord(row.h, row.k, row.l, row.psi, row.phi);
-        EXPECT_TRUE(InitElastConst(kroener, B, elasticity::model::Kroener, Rad(row.psi),
-                                   Rad(row.phi), 10, true)
-                        .ok());
+        EXPECT_TRUE(
+            InitElastConst(kroener, B, elasticity::model::Kroener,
+                           {.phi = core::Radians(Rad(row.phi)), .psi = core::Radians(Rad(row.psi))},
+                           10, true)
+                .ok());
     }
 }
 
@@ -309,8 +322,13 @@ TEST(RealTexture, DoubleFibreKernelAgreesWithTheExtendedOneTo1e12) {
             for (int b = 0; b < 360; b += 35) {
                 SCOPED_TRACE(::testing::Message()
                              << h[0] << h[1] << h[2] << " psi " << a << " phi " << b);
-                const FibreODF fast(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Double);
-                const FibreODF exact(rec, Rad(a), Rad(b), psiC, phiC, FibreKernel::Extended);
+                const FibreODF fast(
+                    rec, {.phi = core::Radians(Rad(b)), .psi = core::Radians(Rad(a))},
+                    {.phi = core::Radians(phiC), .psi = core::Radians(psiC)}, FibreKernel::Double);
+                const FibreODF exact(rec,
+                                     {.phi = core::Radians(Rad(b)), .psi = core::Radians(Rad(a))},
+                                     {.phi = core::Radians(phiC), .psi = core::Radians(psiC)},
+                                     FibreKernel::Extended);
                 // The listing at 400 turns against the extended lookup of each turn.
                 DataVector listed(400);
                 FibreODFAtTurns(rec, Rad(a), Rad(b), psiC, phiC, 400, listed);
@@ -339,21 +357,35 @@ TEST(RealTexture, DoubleFibreKernelAgreesWithTheExtendedOneTo1e12) {
     // The poles themselves: plane normal and direction both along z (PHI = 0 for every
     // node) and antiparallel ones (PHI = 180).
     for (const Extended psiC : {Extended(0), kPi}) {
-        const FibreODF fast(rec, 0, Rad(20), psiC, 0, FibreKernel::Double);
-        const FibreODF exact(rec, 0, Rad(20), psiC, 0, FibreKernel::Extended);
+        const FibreODF fast(rec, {.phi = core::Radians(Rad(20)), .psi = core::Radians(0)},
+                            {.phi = core::Radians(0), .psi = core::Radians(psiC)},
+                            FibreKernel::Double);
+        const FibreODF exact(rec, {.phi = core::Radians(Rad(20)), .psi = core::Radians(0)},
+                             {.phi = core::Radians(0), .psi = core::Radians(psiC)},
+                             FibreKernel::Extended);
         EXPECT_NEAR(fast.Integral(), exact.Integral(), 1e-12L * exact.Integral());
     }
     // A whole row: the Kroener mean over the fibre of either kernel.
     for (Integer code : {2, 3}) {
         OrientationsRec row = CopperRecord(3, 1, 1, 45, 30);
         const Extended psi = Rad(45), phi = Rad(30);
-        const FibreODF fast(row, psi, phi, row.CrystPolAngles.psi, row.CrystPolAngles.phi,
+        const FibreODF fast(row, {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                            {.phi = core::Radians(row.CrystPolAngles.phi),
+                             .psi = core::Radians(row.CrystPolAngles.psi)},
                             FibreKernel::Double);
-        const FibreODF exact(row, psi, phi, row.CrystPolAngles.psi, row.CrystPolAngles.phi,
+        const FibreODF exact(row, {.phi = core::Radians(phi), .psi = core::Radians(psi)},
+                             {.phi = core::Radians(row.CrystPolAngles.phi),
+                              .psi = core::Radians(row.CrystPolAngles.psi)},
                              FibreKernel::Extended);
         Tensor4 Bf, Be;
-        ASSERT_TRUE(InitElastConst(row, Bf, code, psi, phi, 10, true, &fast).ok());
-        ASSERT_TRUE(InitElastConst(row, Be, code, psi, phi, 10, true, &exact).ok());
+        ASSERT_TRUE(InitElastConst(row, Bf, code,
+                                   {.phi = core::Radians(phi), .psi = core::Radians(psi)}, 10, true,
+                                   &fast)
+                        .ok());
+        ASSERT_TRUE(InitElastConst(row, Be, code,
+                                   {.phi = core::Radians(phi), .psi = core::Radians(psi)}, 10, true,
+                                   &exact)
+                        .ok());
         Extended scale = 0;
         for (Extended x : Be.v)
             scale = std::max(scale, std::fabs(x));
@@ -413,7 +445,11 @@ TEST(RealTexture, CopperPoleDensitiesAgreeWithThePoleFiguresOfTheSameRun) {
         for (int a = 0; a < 19; ++a)
             for (int b = 0; b < 72; ++b) {
                 const Extended P =
-                    FibreODF(rec, Rad(5 * a), Rad(5 * b), psiC, phiC).Integral() / (2 * kPi * mean);
+                    FibreODF(rec,
+                             {.phi = core::Radians(Rad(5 * b)), .psi = core::Radians(Rad(5 * a))},
+                             {.phi = core::Radians(phiC), .psi = core::Radians(psiC)})
+                        .Integral() /
+                    (2 * kPi * mean);
                 const Extended d = std::fabs(P - f.value[a][b]);
                 sum += d;
                 worst = std::max(worst, d);
