@@ -1,7 +1,9 @@
 // The built-in commands of the script language (see script_runner.hpp).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "core/number_parse.hpp"
 #include "core/text_lines.hpp"
 #include "forms/forms.hpp"
 #include "forms/script_runner.hpp"
@@ -380,6 +382,29 @@ void ExpectText(ScriptLine& line, ScriptRunner& runner) {
     Expect(name, control.ScriptText(), multiLine ? UnescapeScriptText(text) : text);
 }
 
+// near GRID COL ROW VALUE TOLERANCE
+void ExpectNear(ScriptLine& line, ScriptRunner& runner) {
+    const std::string name = line.Word("grid name");
+    auto* grid = dynamic_cast<TextGrid*>(&runner.FindControl(name));
+    if (grid == nullptr) throw ScriptError(2, name + " is no grid");
+    int col = 0, row = 0;
+    if (!ReadCellAddress(line, col, row)) throw ScriptError(2, "near needs a cell: COL ROW");
+    const std::string valueText = line.Word("expected value");
+    const std::string toleranceText = line.Word("tolerance");
+    line.ExpectEnd();
+    Extended expected = 0, tolerance = 0;
+    if (!core::TryParseNumber(valueText, expected) ||
+        !core::TryParseNumber(toleranceText, tolerance) || !(tolerance >= 0))
+        throw ScriptError(2, "near needs a number and a tolerance of 0 or more");
+    CheckCell(*grid, col, row, false);
+    const std::string& text = grid->Cells(col, row);
+    Extended found = 0;
+    if (!core::TryParseNumber(TrimBlanks(text), found) ||
+        !(std::fabs(found - expected) <= tolerance))
+        throw ScriptError(1, "near " + CellLabel(*grid, col, row) + ": found \"" + text +
+                                 "\", expected " + valueText + " +- " + toleranceText);
+}
+
 using BuiltinCommand = void (*)(ScriptLine&, ScriptRunner&);
 
 struct NamedCommand {
@@ -396,7 +421,7 @@ constexpr NamedCommand BuiltinCommands[] = {
     {"clipboard", UseClipboard}, {"answer", QueueAnswer},
     {"stop", QueueStop},         {"file", QueueFile},
     {"print", PrintControl},     {"printfile", PrintFile},
-    {"expect", ExpectText},
+    {"expect", ExpectText},      {"near", ExpectNear},
 };
 
 } // namespace

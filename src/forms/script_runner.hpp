@@ -35,6 +35,9 @@
 //                             (or lines F..L) of a file a command wrote
 //   expect NAME TEXT          compare (blanks at both ends ignored); exit status 1
 //   expect GRID COL ROW TEXT  on a difference
+//   near GRID COL ROW V TOL   the cell holds a number within TOL of V (a value that
+//                             an invariant gives up to the rounding of the cells);
+//                             exit status 1 when it is no number or further away
 //
 // Exit status: 0 at the end of the script, 1 for a failed expect, 2 for an error
 // in the script (unknown command or control, an action on a hidden or disabled

@@ -104,6 +104,15 @@ TEST_F(ScriptRunnerTest, GridCellsRangesAndKeys) {
     EXPECT_EQ(out.str(), "Grid[2,1]=7.5\nGrid=#\ta\tb\tc\n\t\t7.5\t\n\t\t\t\n\t\t\t\n");
 }
 
+// near: the number in a cell within the tolerance of the value, on either side;
+// blanks around the number are no error.
+TEST_F(ScriptRunnerTest, NearComparesTheCellsNumberWithinTheTolerance) {
+    ASSERT_EQ(Run("cell Grid 2 1  1.926783 \nnear Grid 2 1 1.926782 0.0000015\n"
+                  "near Grid 2 1 1.9267844 0.0000015\ncell Grid 3 2 -4\nnear Grid 3 2 -3 1\n"),
+              0)
+        << err.str();
+}
+
 // A press on a title cell reaches the grid's handler with the cell but selects nothing
 // (the "Load..." cells of a title column); a press on a cell selects it.
 TEST_F(ScriptRunnerTest, PressReachesTitleCellsWithoutSelectingThem) {
@@ -191,6 +200,13 @@ TEST_F(ScriptRunnerTest, ErrorsStopTheScriptWithTheirStatusAndLine) {
         {"\n# c\nexpect Edit 5\n", 1, "line 3: expect Edit: found \"\", expected \"5\""},
         {"set Edit 4\nexpect Grid 1 1 4\n", 1,
          "line 2: expect Grid[1,1]: found \"\", expected \"4\""},
+        {"cell Grid 2 1 1.9267\nnear Grid 2 1 1.92678 0.00005\n", 1,
+         "line 2: near Grid[2,1]: found \"1.9267\", expected 1.92678 +- 0.00005"},
+        {"cell Grid 2 1 n/a\nnear Grid 2 1 0 1\n", 1, "line 2: near Grid[2,1]: found \"n/a\""},
+        {"near Edit 1 1 0 1\n", 2, "line 1: Edit is no grid"},
+        {"near Grid 2 1 x 1\n", 2, "line 1: near needs a number and a tolerance of 0 or more"},
+        {"near Grid 2 1 0 -1\n", 2, "line 1: near needs a number and a tolerance of 0 or more"},
+        {"near Grid 2 1 0\n", 2, "line 1: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
