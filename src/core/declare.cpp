@@ -6,11 +6,8 @@ void CopyOrientationsScalars(const OrientationsRec& source, OrientationsRec& des
     if (&source == &destination) return;
     OrientationsRec& d = destination;
     const OrientationsRec& s = source;
-    d.SampleAngles = s.SampleAngles;
-    d.CrystalAngles = s.CrystalAngles;
     d.CrystPolAngles = s.CrystPolAngles;
     d.SamplePolAngles = s.SamplePolAngles;
-    d.HillMix = s.HillMix;
     d.F = s.F;
     d.L = s.L;
     d.Lr = s.Lr;
@@ -23,7 +20,6 @@ void CopyOrientationsScalars(const OrientationsRec& source, OrientationsRec& des
     d.a = s.a;
     d.AxisLength = s.AxisLength;
     d.EllipsoidOrient = s.EllipsoidOrient;
-    d.indx = s.indx;
     d.hkl = s.hkl;
     d.E = s.E;
     d.nu = s.nu;
@@ -32,11 +28,7 @@ void CopyOrientationsScalars(const OrientationsRec& source, OrientationsRec& des
     d.s1 = s.s1;
     d.s2 = s.s2;
     d.SYMMETRY = s.SYMMETRY;
-    d.IntegralMode = s.IntegralMode;
-    d.EnableIsotropicEshelby = s.EnableIsotropicEshelby;
     d.AlwaysUpdateEshelby = s.AlwaysUpdateEshelby;
-    d.OrientationDistance = s.OrientationDistance;
-    d.HKLAverage = s.HKLAverage;
     d.ndata = s.ndata;
     d.Name = s.Name;
     d.Cryst = s.Cryst;

@@ -193,12 +193,9 @@ struct FitRecord {
 
 // One complete elasticity-and-texture problem.
 struct OrientationsRec {
-    EulerAnglesRec SampleAngles;
-    EulerAnglesRec CrystalAngles;
     PolarAnglesRec CrystPolAngles;  // reflection normal in the Cartesian crystal frame
     PolarAnglesRec SamplePolAngles; // measurement direction in the sample frame
     GrainOrientations GOrient;
-    Extended HillMix = 0;
     Tensor2 F;
     Tensor4 L;  // aggregate stiffness, sample frame, GPa
     Tensor4 Lr; // single-crystal stiffness, crystal frame, GPa
@@ -211,21 +208,16 @@ struct OrientationsRec {
     FloatVec a; // scratch; 21 constants of a tensor
     EllipsoidAxisLength AxisLength;
     EulerAngles EllipsoidOrient;
-    IntVec indx;
     hklarray hkl;
     Extended E = 0, nu = 0, K = 0, G = 0;
     Extended s1 = 0, s2 = 0; // DECs s1 and 1/2 s2 (half included), 1/GPa
-    Extended OrientationDistance = 0;
-    bool EnableIsotropicEshelby = false;
     bool AlwaysUpdateEshelby = false;
     bool UseGrains = false;
-    bool HKLAverage = false;
     std::string Name;
     CrystalData Cryst;
     Extended weight = 0;
     std::array<std::string, 3> Reference;
     Integer SYMMETRY = 0;
-    Integer IntegralMode = 0;
     Integer InvSym = 0;
     Integer ndata = 0;
     Integer IIntervls = 0;

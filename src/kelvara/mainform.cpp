@@ -232,7 +232,6 @@ void TMainForm::FormCreate() {
     ORTN = std::make_unique<OrientationsRec>();
     ORTN->UseODF = false;
     ORTN->HKLODFNUMP = 144;
-    ORTN->HKLAverage = false;
 
     CrystalSymmetryBox.SetItemIndex(0);
     CompoundNameBox.SetText("a-Iron1");
@@ -248,7 +247,6 @@ void TMainForm::FormCreate() {
 
     // The aggregate stiffness: the isotropic tensor of the material's E and nu.
     OrientationsRec& o = *ORTN;
-    o.IntegralMode = 0;
     o.L = elasticity::IsotropicStiffness(o.E, o.nu);
     o.a = core::PackCijkl(o.L);
     InitRotationGrid(o.a, 8);

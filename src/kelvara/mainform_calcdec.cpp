@@ -76,7 +76,6 @@ void BindCalcDecEvents(TMainForm& form) {
 
 void TMainForm::CalcInit() {
     OrientationsRec& o = *ORTN;
-    o.HillMix = 0.5L;
     // Cell fields (one message per field that is not a number), crystal class and the
     // cell's lattices.
     InitCrystalData(o.Cryst);
@@ -153,9 +152,6 @@ void TMainForm::FijBtnClick() {
     Integer intervals = 0;
     core::ParseInteger(IntegIntervals.Text(), intervals);
     o.IIntervls = intervals;
-    Extended distance = 0;
-    core::ParseNumber(OrientationDistEdit.Text(), distance);
-    o.OrientationDistance = distance;
 
     const int hklCol = GetStringGridColNum("h k l");
     const int phiCol = GetStringGridColNum("phi");

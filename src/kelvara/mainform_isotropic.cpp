@@ -207,7 +207,6 @@ bool TMainForm::ORTNInit() {
     FloatVec v;
     ReadCij(v);
     o.Lr = core::ExpandCijkl(v);
-    o.HillMix = 0.5L;
     o.hkl(1) = ReadNumberField(Ui(), HEdit, "Not a valid input for H!");
     o.hkl(2) = ReadNumberField(Ui(), KEdit, "Not a valid input for K!");
     o.hkl(3) = ReadNumberField(Ui(), LEdit, "Not a valid input for L!");
